@@ -1,15 +1,365 @@
 // SPDX-License-Identifier: MIT
-// Placeholder until the number text rules land.
 #include "teilwerk/numbertext.h"
 
+#include "teilwerk/fpu.h"
+
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
 namespace teilwerk {
+
+namespace {
+
+#include "pow10.inc"
+
+// Both conversions compute with every exception masked, a 64-bit significand and rounding to
+// nearest, whatever mode the caller runs in (32-bit Windows starts with 53-bit significands).
+constexpr std::uint16_t conversionControlWord = 0x037F;
+
+// Holds the caller's floating-point environment (x87 and SSE control and status) for the life of
+// one conversion and puts it back afterwards, so neither the mode nor any flag raised inside
+// leaks out.
+class ConversionMode {
+  public:
+    ConversionMode() : m_controlWord(x87ControlWord()) {
+        std::feholdexcept(&m_environment);
+        setX87ControlWord(conversionControlWord);
+    }
+    ~ConversionMode() {
+        std::fesetenv(&m_environment);
+        setX87ControlWord(m_controlWord);
+    }
+    ConversionMode(const ConversionMode&) = delete;
+    ConversionMode& operator=(const ConversionMode&) = delete;
+
+  private:
+    std::fenv_t m_environment;
+    std::uint16_t m_controlWord;
+};
+
+// The compiler does not know that arithmetic depends on the mode switch: passing a value through
+// memory with a memory clobber pins its computation between the switch and the restore.
+template <class T> void pinValue(T& value) {
+    asm volatile("" : "+m"(value) : : "memory");
+}
+
+// 10^m applied to value, by multiplication (up) or division, each factor rounded once. Up to
+// 10^31 one factor from the low table (exact up to 10^27); beyond that, the low, middle and high
+// factors in that order. From 10^5120 on the factor is infinite.
+long double scaleByPowerOfTen(long double value, std::int64_t m, bool up) {
+    if (m >= 5120) {
+        const long double infinite = std::numeric_limits<long double>::infinity();
+        return up ? value * infinite : value / infinite;
+    }
+    const std::size_t low = static_cast<std::size_t>(m % 32);
+    const std::size_t mid = static_cast<std::size_t>((m / 32) % 16);
+    const std::size_t high = static_cast<std::size_t>(m / 512);
+    // A factor of 1 changes nothing, so it is skipped.
+    if (up) {
+        value *= kPow10Low[low];
+        if (mid != 0)
+            value *= kPow10Mid[mid];
+        if (high != 0)
+            value *= kPow10High[high];
+    } else {
+        value /= kPow10Low[low];
+        if (mid != 0)
+            value /= kPow10Mid[mid];
+        if (high != 0)
+            value /= kPow10High[high];
+    }
+    return value;
+}
+
+long double scaleByPowerOfTen(long double value, std::int64_t n) {
+    return n >= 0 ? scaleByPowerOfTen(value, n, true) : scaleByPowerOfTen(value, -n, false);
+}
+
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Where the parts of an accepted number text lie. The grammar is checked on the characters
+// alone; no arithmetic happens until the whole text has been accepted.
+struct NumberText {
+    bool accepted = false;
+    bool negative = false;
+    std::size_t mantissaBegin = 0, mantissaEnd = 0; // digits, possibly with the separator
+    std::int64_t fractionDigits = 0;
+    std::int64_t exponent = 0; // with its sign
+};
+
+NumberText scanNumberText(std::u16string_view text, char16_t separator) {
+    NumberText result;
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size && text[i] == u' ')
+        ++i;
+    if (i < size && (text[i] == u'+' || text[i] == u'-')) {
+        result.negative = text[i] == u'-';
+        ++i;
+    }
+    result.mantissaBegin = i;
+    while (i < size && isDigit(text[i]))
+        ++i;
+    if (i < size && text[i] == separator) {
+        ++i;
+        const std::size_t fractionBegin = i;
+        while (i < size && isDigit(text[i]))
+            ++i;
+        result.fractionDigits = static_cast<std::int64_t>(i - fractionBegin);
+    }
+    result.mantissaEnd = i;
+    if (i == result.mantissaBegin)
+        return result; // no digit and no separator
+    if (i < size && (text[i] == u'E' || text[i] == u'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < size && (text[i] == u'+' || text[i] == u'-')) {
+            negativeExponent = text[i] == u'-';
+            ++i;
+        }
+        // The value stays below 5000: reading stops at the digit that reaches 500.
+        while (i < size && isDigit(text[i]) && result.exponent < 500) {
+            result.exponent = result.exponent * 10 + (text[i] - u'0');
+            ++i;
+        }
+        if (negativeExponent)
+            result.exponent = -result.exponent;
+    }
+    while (i < size && text[i] == u' ')
+        ++i;
+    result.accepted = i == size;
+    return result;
+}
+
+// The mantissa digits accumulated left to right, then scaled. Infinity or NaN means the text
+// left the extended range.
+long double valueOf(std::u16string_view text, const NumberText& parts) {
+    long double accumulator = 0;
+    for (std::size_t i = parts.mantissaBegin; i < parts.mantissaEnd; ++i) {
+        if (!isDigit(text[i]))
+            continue; // the separator
+        // Two roundings per digit; exact while the digits form an integer below 2^64.
+        accumulator *= 10;
+        accumulator += text[i] - u'0';
+    }
+    if (std::isinf(accumulator))
+        return accumulator;
+    return scaleByPowerOfTen(accumulator, parts.exponent - parts.fractionDigits);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The text in UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            appendUtf8(out, 0xFFFD);
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+[[noreturn]] void reject(std::u16string_view text) {
+    throw EConvertError("\"" + toUtf8(text) + "\" is not a number text");
+}
+
+// A finite, non-zero magnitude as 0.d1...d18 x 10^exponent: digits holds d1...d18 as an integer
+// with 10^17 <= digits < 10^18.
+struct EighteenDigits {
+    std::uint64_t digits;
+    int exponent;
+};
+
+// floor(log10(2^e)) for |e| < 2^12, or one less (78913 / 2^18 is just below log10(2)).
+int decimalExponentEstimate(int binaryExponent) {
+    return (binaryExponent * 78913) >> 18;
+}
+
+EighteenDigits eighteenDigits(double magnitude) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    // magnitude lies in [2^binary, 2^(binary + 1))
+    const int binary =
+        biased != 0 ? biased - 1023 : -1075 + std::bit_width(bits & ((std::uint64_t{1} << 52) - 1));
+    constexpr long double low = 1e17L, high = 1e18L;
+
+    EighteenDigits result{};
+    {
+        ConversionMode mode;
+        pinValue(magnitude);
+        const long double value = magnitude; // exact, but a subnormal raises a flag
+        // value * 10^scale lands in [10^17, 10^19) and at most one step corrects it.
+        int scale = 17 - decimalExponentEstimate(binary);
+        long double scaled = scaleByPowerOfTen(value, scale);
+        while (scaled >= high)
+            scaled = scaleByPowerOfTen(value, --scale);
+        while (scaled < low)
+            scaled = scaleByPowerOfTen(value, ++scale);
+        // Adding 2^63 rounds to an integer (ties to even); below 2^63 the difference is exact.
+        constexpr long double twoTo63 = 0x1p63L;
+        long double integer = (scaled + twoTo63) - twoTo63;
+        if (integer >= high) { // rounded up to 10^18
+            integer = low;
+            --scale;
+        }
+        pinValue(integer);
+        result.digits = static_cast<std::uint64_t>(integer);
+        result.exponent = 18 - scale;
+    }
+    return result;
+}
+
+constexpr std::uint32_t powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+} // namespace
+
 FormatSettings& formatSettings() {
     static FormatSettings settings;
     return settings;
 }
+
 char16_t decimalSeparatorFor(std::u16string_view symbol) {
     return symbol.size() == 1 ? symbol[0] : u'.';
 }
-long double textToNumber(std::u16string_view) { throw EConvertError("not yet"); }
-std::u16string numberToText(double) { return u"0,00"; }
+
+long double textToNumber(std::u16string_view text) {
+    const NumberText parts = scanNumberText(text, formatSettings().decimalSeparator);
+    if (!parts.accepted)
+        reject(text);
+    long double value;
+    bool inRange;
+    {
+        ConversionMode mode;
+        value = valueOf(text, parts);
+        // Only an overflow gives infinity here, and only an infinite factor meeting zero NaN.
+        inRange = std::isfinite(value);
+        pinValue(value);
+        pinValue(inRange);
+    }
+    if (!inRange)
+        reject(text);
+    return parts.negative ? -value : value;
+}
+
+std::u16string numberToText(double value) {
+    const char16_t separator = formatSettings().decimalSeparator;
+    // Classified by its bits: touching a signalling NaN with the floating-point unit raises a flag.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool signBit = (bits >> 63) != 0;
+    const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
+    constexpr std::uint64_t infinityBits = 0x7FF0000000000000;
+    if (magnitudeBits > infinityBits)
+        return u"NAN";
+    if (magnitudeBits == infinityBits)
+        return signBit ? u"-INF" : u"INF";
+
+    // The kept digits, at most six, as an integer with keptCount digits.
+    std::uint32_t kept = 0;
+    int keptCount = 0;
+    int exponent = 0;
+    if (magnitudeBits != 0) {
+        const EighteenDigits form = eighteenDigits(std::bit_cast<double>(magnitudeBits));
+        const int wanted = form.exponent + 2; // the places down to the second decimal
+        if (wanted >= 0) {
+            keptCount = wanted < 6 ? wanted : 6;
+            exponent = form.exponent;
+            const auto firstSeven = static_cast<std::uint32_t>(form.digits / 100000000000);
+            kept = firstSeven / powersOfTen[7 - keptCount];
+            const std::uint32_t next = firstSeven / powersOfTen[6 - keptCount] % 10;
+            if (next >= 5) {
+                ++kept;
+                if (kept == powersOfTen[keptCount]) { // carry out of the first digit, or none kept
+                    kept = 1;
+                    keptCount = 1;
+                    ++exponent;
+                }
+            }
+            while (keptCount > 0 && kept % 10 == 0) {
+                kept /= 10;
+                --keptCount;
+            }
+        }
+    }
+    if (keptCount == 0)
+        exponent = 0;
+    const bool negative = signBit && keptCount > 0;
+
+    char16_t digits[6];
+    for (int i = keptCount - 1; i >= 0; --i) {
+        digits[i] = static_cast<char16_t>(u'0' + kept % 10);
+        kept /= 10;
+    }
+    // The digit for the place 10^(exponent - place), counting places from 1.
+    auto digitAt = [&](int place) {
+        return place >= 1 && place <= keptCount ? digits[place - 1] : u'0';
+    };
+
+    char16_t out[24];
+    std::size_t length = 0;
+    if (negative)
+        out[length++] = u'-';
+    if (exponent <= 6) {
+        if (exponent <= 0)
+            out[length++] = u'0';
+        for (int place = 1; place <= exponent; ++place)
+            out[length++] = digitAt(place);
+        out[length++] = separator;
+        out[length++] = digitAt(exponent + 1);
+        out[length++] = digitAt(exponent + 2);
+    } else {
+        out[length++] = digits[0];
+        if (keptCount > 1) {
+            out[length++] = separator;
+            for (int place = 2; place <= keptCount; ++place)
+                out[length++] = digits[place - 1];
+        }
+        out[length++] = u'E';
+        int power = exponent - 1;
+        if (power < 0) {
+            out[length++] = u'-';
+            power = -power;
+        }
+        char16_t powerDigits[6];
+        int powerCount = 0;
+        do {
+            powerDigits[powerCount++] = static_cast<char16_t>(u'0' + power % 10);
+            power /= 10;
+        } while (power != 0 || powerCount < 2);
+        while (powerCount > 0)
+            out[length++] = powerDigits[--powerCount];
+    }
+    return std::u16string(out, length);
+}
+
 } // namespace teilwerk

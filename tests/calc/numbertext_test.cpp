@@ -1,10 +1,380 @@
 // SPDX-License-Identifier: MIT
 #include "teilwerk/numbertext.h"
 
+#include "teilwerk/fpu.h"
+
 #include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using teilwerk::EConvertError;
+using teilwerk::formatSettings;
+using teilwerk::numberToText;
+using teilwerk::textToNumber;
+
+// Readable form of a UTF-16 text for traces and messages.
+std::string printable(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
+            out += escape;
+        }
+    }
+    return out;
+}
+
+std::string hexOf(long double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%La", value);
+    return buffer;
+}
+
+// Equal down to the last bit and the sign of zero.
+::testing::AssertionResult sameExtended(long double actual, long double expected) {
+    if (actual == expected && std::signbit(actual) == std::signbit(expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << hexOf(actual) << " instead of " << hexOf(expected);
+}
+
+// The tables are written for the separator ','; for '.' the two characters trade places, so
+// "1.5" (rejected with ',') becomes "1,5" (rejected with '.').
+std::u16string withSeparator(std::u16string_view text, char16_t separator) {
+    std::u16string out(text);
+    if (separator == u'.') {
+        for (char16_t& c : out)
+            c = c == u',' ? u'.' : c == u'.' ? u',' : c;
+    }
+    return out;
+}
+
+constexpr char16_t bothSeparators[] = {u',', u'.'};
+
+// The caller's x87 control word and floating-point environment, put back at the end of a test
+// that changes them, even when an expectation fails.
+class FloatingPointRestorer {
+  public:
+    FloatingPointRestorer() : m_controlWord(teilwerk::x87ControlWord()) {
+        std::fegetenv(&m_environment);
+    }
+    ~FloatingPointRestorer() {
+        std::fesetenv(&m_environment);
+        teilwerk::setX87ControlWord(m_controlWord);
+    }
+
+  private:
+    std::fenv_t m_environment;
+    std::uint16_t m_controlWord;
+};
+
+class NumberTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override { formatSettings() = teilwerk::FormatSettings{}; }
+};
+
+struct ReadCase {
+    std::u16string_view text;
+    long double expected;
+};
+
+// Expected values are the extended results bit for bit, from an exact model of the accumulation
+// and the power-of-ten scaling.
+const ReadCase acceptedTexts[] = {
+    {u"3,0", 3.0L},
+    {u"45", 45.0L},
+    {u" 45 ", 45.0L},
+    {u"4,24", 0x8.7AE147AE147AE14p-1L},
+    {u"0,1", 0xC.CCCCCCCCCCCCCCDp-7L},
+    {u"2031,170299", 0xF.DE57316E3715400p+7L},
+    {u"-0,5", -0.5L},
+    {u"+,5", 0.5L},
+    {u"5,", 5.0L},
+    {u",", 0.0L},
+    {u"-,", -0.0L},
+    {u"-0", -0.0L},
+    {u",e7", 0.0L},
+    {u"007", 7.0L},
+    {u"1e3", 1000.0L},
+    {u"2,5E-1", 0.25L},
+    {u"1,5E+2", 150.0L},
+    {u"1E", 1.0L},
+    {u"1e-", 1.0L},
+    {u"1E+", 1.0L},
+    {u"1E00000000000000000012", 1e12L},
+    {u"0E4999", 0.0L},
+    // more digits than 2^64 holds: the accumulator rounds at every step
+    {u"123456789012345678901", 0xD.629D3F025E6CD86p+63L},
+    // one rounded power
+    {u"0,000000000000000000000000000001", 0xA.2425FF75E14FC31p-103L},
+    // two rounded powers; beyond the double range either way
+    {u"1e400", 0xD.A763FC8CB9FF9E5p+1325L},
+    {u"1E500", 0xF.9B2FF649B8695D7p+1657L},
+    {u"1e-400", 0x9.5FE7E07C91EFAFAp-1332L},
+    // three rounded powers
+    {u"123,456E-1000", 0x8.1C3DB78ABD8FAD9p-3318L},
+    {u"9,87654321E1234", 0xB.D22A6C5EAAEBDD5p+4099L},
+    // just inside the extended range
+    {u"1,18973149535723176502e4932", 0xF.FFFFFFFFFFFFFFCp+16380L},
+};
+
+TEST_F(NumberTextTest, ReadsAcceptedTextsToTheExactExtendedValue) {
+    for (char16_t separator : bothSeparators) {
+        formatSettings().decimalSeparator = separator;
+        for (const ReadCase& c : acceptedTexts) {
+            const std::u16string text = withSeparator(c.text, separator);
+            SCOPED_TRACE(printable(text));
+            long double value = 0;
+            ASSERT_NO_THROW(value = textToNumber(text));
+            EXPECT_TRUE(sameExtended(value, c.expected));
+        }
+    }
+}
+
+const std::u16string_view rejectedTexts[] = {
+    u"",
+    u" ",
+    u"-",
+    u"+",
+    u"- 5",
+    u"+-1",
+    u"E5",
+    u"e",
+    u"1.5",
+    u"1.000",
+    u"1 000",
+    u"1,2,3",
+    u"1E 5",
+    u"1E1,5",
+    u"1E--5",
+    u"12,5 mm",
+    u"INF",
+    u"NAN",
+    u"\t1",
+    u"1\t",
+    u"\u00A01",          // no-break space
+    u"1\u00A0",          //
+    u"\uFF11",           // fullwidth digit one
+    u"1\u00BD",          // vulgar fraction one half
+    u"1e4999",           // beyond the extended range
+    u"1,2e4932",         //
+    u"1E5000",           // a digit after the one that made the exponent reach 500
+    u"1E00000000005000", //
+};
+
+TEST_F(NumberTextTest, RejectsTextsOutsideTheGrammarOrTheExtendedRange) {
+    for (char16_t separator : bothSeparators) {
+        formatSettings().decimalSeparator = separator;
+        for (std::u16string_view rejected : rejectedTexts) {
+            const std::u16string text = withSeparator(rejected, separator);
+            SCOPED_TRACE(printable(text));
+            EXPECT_THROW(textToNumber(text), EConvertError);
+        }
+    }
+}
+
+TEST_F(NumberTextTest, ReadsOnlyTheCurrentSeparator) {
+    formatSettings().decimalSeparator = u'.';
+    EXPECT_TRUE(sameExtended(textToNumber(u"1.5"), 1.5L));
+    EXPECT_TRUE(sameExtended(textToNumber(u"3.0"), 3.0L));
+    EXPECT_THROW(textToNumber(u"3,0"), EConvertError);
+    EXPECT_THROW(textToNumber(u"1,5"), EConvertError);
+
+    // A separator outside ASCII is read as itself.
+    formatSettings().decimalSeparator = u'\u066B';
+    EXPECT_TRUE(sameExtended(textToNumber(u"1\u066B5"), 1.5L));
+    EXPECT_THROW(textToNumber(u"1,5"), EConvertError);
+}
+
+TEST_F(NumberTextTest, NarrowsToTheDoublesThatTheCalculationSees) {
+    formatSettings().decimalSeparator = u',';
+    // Short texts give the nearest double ...
+    EXPECT_EQ(static_cast<double>(textToNumber(u"3,0")), 3.0);
+    EXPECT_EQ(static_cast<double>(textToNumber(u"4,24")), 4.24);
+    EXPECT_EQ(static_cast<double>(textToNumber(u"0,1")), 0.1);
+    // ... but rounding twice, to extended and then to double, can end one unit lower.
+    const double narrowed = static_cast<double>(textToNumber(u"2031,170299"));
+    EXPECT_EQ(narrowed, 0x1.fbcae62dc6e2ap+10);
+    EXPECT_EQ(narrowed, std::nextafter(2031.170299, 0.0));
+}
+
+TEST_F(NumberTextTest, ReadsVeryLongTexts) {
+    formatSettings().decimalSeparator = u',';
+    // 10^-5201: the power is beyond every factor, the division gives zero without complaint.
+    std::u16string tiny = u"0," + std::u16string(5200, u'0') + u"1";
+    EXPECT_TRUE(sameExtended(textToNumber(tiny), 0.0L));
+    // A value too small for the normal extended range becomes subnormal.
+    const long double subnormal = textToNumber(u"1e-4940");
+    EXPECT_GT(subnormal, 0.0L);
+    EXPECT_LT(subnormal, std::numeric_limits<long double>::min());
+    // 5000 integer digits overflow the accumulator even though the exponent would scale down.
+    const std::u16string huge = std::u16string(5000, u'9') + u"E-4999";
+    EXPECT_THROW(textToNumber(huge), EConvertError);
+}
+
+TEST_F(NumberTextTest, ErrorMessageNamesTheText) {
+    formatSettings().decimalSeparator = u',';
+    const std::u16string_view texts[] = {u"12,5 mm", u"1\u00BD", u"", u"\xD800x"};
+    const std::string named[] = {"\"12,5 mm\"", "\"1\xC2\xBD\"", "\"\"", "\"\xEF\xBF\xBDx\""};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(printable(texts[i]));
+        try {
+            textToNumber(texts[i]);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& error) {
+            EXPECT_NE(std::string(error.what()).find(named[i]), std::string::npos) << error.what();
+        }
+    }
+}
+
+// Every power of ten the scaling uses is the extended value nearest to it; the C library's
+// strtold rounds correctly, and "1E<m>" applies exactly one of these factors to 1.
+TEST_F(NumberTextTest, PowersOfTenAreTheNearestExtendedValues) {
+    std::vector<int> powers;
+    for (int r = 0; r < 32; ++r)
+        powers.push_back(r);
+    for (int j = 1; j < 16; ++j)
+        powers.push_back(32 * j);
+    for (int i = 1; i < 10; ++i)
+        powers.push_back(512 * i);
+    for (int m : powers) {
+        const std::string text = "1e" + std::to_string(m);
+        SCOPED_TRACE(text);
+        const long double nearest = std::strtold(text.c_str(), nullptr);
+        EXPECT_TRUE(sameExtended(textToNumber(std::u16string(text.begin(), text.end())), nearest));
+    }
+}
+
+struct WriteCase {
+    double value;
+    std::u16string_view expected;
+};
+
+const WriteCase writtenValues[] = {
+    {0.0, u"0,00"},
+    {-0.0, u"0,00"},
+    {3.0, u"3,00"},
+    {4.242640687119285, u"4,24"},
+    {0.125, u"0,13"},
+    {0.375, u"0,38"},
+    {2.675, u"2,67"},       // 2.67499999999999982...
+    {1.005, u"1,00"},       // 1.00499999999999989...
+    {0.005, u"0,01"},       // 0.00500000000000000010...
+    {-0.005, u"-0,01"},     //
+    {0.015, u"0,01"},       // 0.01499999999999999944...
+    {0.025, u"0,03"},       // 0.02500000000000000138...
+    {-0.001, u"0,00"},      // keeps no digit, so no sign
+    {-0.004, u"0,00"},      //
+    {0.00001, u"0,00"},     //
+    {1011.005, u"1011,01"}, // 1011.00499999999999545...: 18 digits round to ...500
+    {99.995, u"100,00"},    // carry out of the first digit
+    {12345.678, u"12345,70"},
+    {99999.95, u"99999,90"}, // 99999.9499999999970...
+    {123456.78, u"123457,00"},
+    {999999.4, u"999999,00"},
+    {999999.5, u"1E06"},
+    {1000000.0, u"1E06"},
+    {1234567.8, u"1,23457E06"},
+    {1.2e20, u"1,2E20"},
+    {-1.2e20, u"-1,2E20"},
+    {1e100, u"1E100"},
+    {std::numeric_limits<double>::max(), u"1,79769E308"},
+    {std::numeric_limits<double>::denorm_min(), u"0,00"},
+    {std::numeric_limits<double>::infinity(), u"INF"},
+    {-std::numeric_limits<double>::infinity(), u"-INF"},
+    {std::numeric_limits<double>::quiet_NaN(), u"NAN"},
+    {-std::numeric_limits<double>::quiet_NaN(), u"NAN"},
+};
+
+TEST_F(NumberTextTest, WritesSixDigitsAndTwoDecimals) {
+    for (char16_t separator : bothSeparators) {
+        formatSettings().decimalSeparator = separator;
+        for (const WriteCase& c : writtenValues) {
+            SCOPED_TRACE(hexOf(c.value));
+            EXPECT_EQ(printable(numberToText(c.value)),
+                      printable(withSeparator(c.expected, separator)));
+        }
+    }
+}
+
+TEST_F(NumberTextTest, WritesTheCurrentSeparatorWhateverItIs) {
+    formatSettings().decimalSeparator = u'\u066B';
+    EXPECT_EQ(numberToText(4.25), u"4\u066B25");
+    EXPECT_EQ(numberToText(1234567.8), u"1\u066B23457E06");
+}
+
+// A caller running with 53-bit significands and another rounding direction gets the same
+// results and finds its mode and its flags as it left them.
+TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
+    formatSettings().decimalSeparator = u',';
+    FloatingPointRestorer restorer;
+    const std::uint16_t originalWord = teilwerk::x87ControlWord();
+    constexpr std::uint16_t doublePrecisionWord = 0x027F;
+
+    struct Mode {
+        int rounding;
+        int flagsBefore;
+    };
+    const Mode modes[] = {{FE_TONEAREST, 0}, {FE_DOWNWARD, 0}, {FE_TONEAREST, FE_DIVBYZERO}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE("rounding " + std::to_string(mode.rounding) + ", flags " +
+                     std::to_string(mode.flagsBefore));
+        teilwerk::setX87ControlWord(doublePrecisionWord);
+        std::fesetround(mode.rounding);
+        const std::uint16_t callersWord = teilwerk::x87ControlWord();
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (mode.flagsBefore != 0)
+            std::feraiseexcept(mode.flagsBefore);
+
+        // Each would come out differently with 53-bit significands or rounding down.
+        const long double read = textToNumber(u"2031,170299");
+        const long double tenth = textToNumber(u"0,1");
+        const std::u16string written = numberToText(0.015);
+        bool rejected = false;
+        try {
+            textToNumber(u"1e4999"); // overflows inside
+        } catch (const EConvertError&) {
+            rejected = true;
+        }
+        const std::u16string signalling =
+            numberToText(std::numeric_limits<double>::signaling_NaN());
+        const std::u16string subnormal = numberToText(std::numeric_limits<double>::denorm_min());
+
+        const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
+        const std::uint16_t wordAfter = teilwerk::x87ControlWord();
+        const int roundingAfter = std::fegetround();
+        teilwerk::setX87ControlWord(originalWord);
+        std::fesetround(FE_TONEAREST);
+
+        EXPECT_EQ(flagsAfter, mode.flagsBefore);
+        EXPECT_EQ(wordAfter, callersWord);
+        EXPECT_EQ(roundingAfter, mode.rounding);
+        EXPECT_TRUE(sameExtended(read, 0xF.DE57316E3715400p+7L));
+        EXPECT_TRUE(sameExtended(tenth, 0xC.CCCCCCCCCCCCCCDp-7L));
+        EXPECT_EQ(printable(written), "0,01");
+        EXPECT_TRUE(rejected);
+        EXPECT_EQ(printable(signalling), "NAN");
+        EXPECT_EQ(printable(subnormal), "0,00");
+    }
+}
 
 TEST(DecimalSeparator, OneCharacterOrPoint) {
     EXPECT_EQ(teilwerk::decimalSeparatorFor(u","), u',');
     EXPECT_EQ(teilwerk::decimalSeparatorFor(u""), u'.');
     EXPECT_EQ(teilwerk::decimalSeparatorFor(u",,"), u'.');
 }
+
+} // namespace
