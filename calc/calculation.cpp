@@ -1,12 +1,122 @@
 // SPDX-License-Identifier: MIT
-// Placeholder until the calculation lands.
 #include "teilwerk/calculation.h"
 
+#include <cfenv>
+#include <cmath>
+#include <stdexcept>
+
+#include "teilwerk/numbertext.h"
+#include "teilwerk/trig.h"
+
 namespace teilwerk {
+
+namespace {
+
+// The extended value nearest to pi; it exceeds pi by about 5.0e-20, which is why cos at exactly
+// 90 degrees is a tiny negative number rather than zero.
+constexpr long double pi = 0xc.90fdaa22168c235p-2L;
+
+// A division by zero, an invalid operation or an overflow inside a block. The exception masks
+// stay set, so the arithmetic itself never traps: every step checks its operands and its result,
+// which works the same with x87 and SSE code and whatever the platform's flags do.
+class EMathError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The result of an operation on non-NaN, finite operands: NaN means invalid, infinity overflow.
+long double checked(long double result) {
+    if (std::isnan(result))
+        throw EMathError("invalid floating-point operation");
+    if (std::isinf(result))
+        throw EMathError("floating-point overflow");
+    return result;
+}
+
+// The operands below are always finite: they come from doubles of the state, from converted
+// texts (never NaN or infinite) or from earlier checked steps.
+long double add(long double a, long double b) {
+    return checked(a + b);
+}
+long double sub(long double a, long double b) {
+    return checked(a - b);
+}
+long double mul(long double a, long double b) {
+    return checked(a * b);
+}
+
+long double div(long double a, long double b) {
+    if (b == 0.0L)
+        throw EMathError(a == 0.0L ? "invalid floating-point operation" : "division by zero");
+    return checked(a / b);
+}
+
+// Stores an extended value into a field of the state, rounded to the nearest double. A value
+// beyond the double range leaves the field as it was.
+void store(double& field, long double value) {
+    const auto narrowed = static_cast<double>(value);
+    if (std::isinf(narrowed))
+        throw EMathError("floating-point overflow");
+    field = narrowed;
+}
+
+void kerfBlock(const CalcInputs& in, CalcState& s, CalcOutputs& out) {
+    store(s.Winkel, textToNumber(in.Winkel));
+    store(s.Dicke, textToNumber(in.Dicke));
+    const long double r = div(mul(pi, s.Winkel), 180.0L);
+    const long double c = checked(cosine(r));
+    store(s.Schnitt, div(s.Dicke, c));
+    out.Schnitt = numberToText(s.Schnitt);
+}
+
+// Takes Winkel and Schnitt as they stand in the state: from the kerf block of this run, of an
+// earlier run, or the defaults.
+void fenceBlock(const CalcInputs& in, CalcState& s, CalcOutputs& out) {
+    store(s.Hoehe, textToNumber(in.Hoehe));
+    store(s.Breite, textToNumber(in.Breite));
+    const long double r = div(mul(sub(90.0L, s.Winkel), pi), 180.0L);
+    const long double q = checked(tangent(r));
+    const long double a = div(div(mul(s.Richtung, s.Hoehe), 2.0L), q);
+    const long double b = add(a, div(s.Breite, 2.0L));
+    store(s.Anschlag, sub(b, div(s.Schnitt, 2.0L)));
+    out.Anschlag = numberToText(s.Anschlag);
+}
+
+} // namespace
+
 CalcState& calcState() {
     static CalcState state{};
     return state;
 }
-void setDefaults() {}
-CalcOutputs recalculate(const CalcInputs&) { return {}; }
+
+void setDefaults() {
+    CalcState& s = calcState();
+    s.Schnitt = 4.24;
+    s.Richtung = -1;
+    s.Dicke = 3.0;
+    s.Winkel = 45.0;
+}
+
+CalcOutputs recalculate(const CalcInputs& in) {
+    CalcState& s = calcState();
+    CalcOutputs out;
+    s.Richtung = in.ItemIndex == 0 ? -1 : 1;
+    // Each block ends at its first error and drops it; what it stored before stays stored.
+    if (!in.Winkel.empty() && !in.Dicke.empty()) {
+        try {
+            kerfBlock(in, s, out);
+        } catch (...) {
+        }
+    }
+    if (!in.Hoehe.empty() && !in.Breite.empty()) {
+        try {
+            fenceBlock(in, s, out);
+        } catch (...) {
+        }
+    }
+    // Nothing of a caught error survives, not even a raised flag.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return out;
+}
+
 } // namespace teilwerk

@@ -1,7 +1,275 @@
 // SPDX-License-Identifier: MIT
-// Placeholder.
 #include "teilwerk/trig.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "trig_tables.h"
+
+// How it works: x = n * pi/2 + y with |y| <= pi/4, then cos x and tan x follow from sin y and
+// cos y by the quadrant n mod 4. The reduction multiplies x's 64-bit significand by a 256-bit
+// window of 2/pi in integers (Payne and Hanek), so y is correct to far more than 64 bits even
+// where x lies 1e-20 from a multiple of pi/2 (cos at 90 degrees, tan at 180 degrees). y leaves
+// the reduction as two extended values hi + lo; sin y and cos y are Taylor series evaluated as
+// such pairs, and tan is their quotient corrected by one exact remainder step. Everything is
+// integer or long double arithmetic, so both targets (x86-64 and i686, the latter building
+// double arithmetic for SSE) compute the same bits.
+
 namespace teilwerk {
-long double cosine(long double x) { return x; }
-long double tangent(long double x) { return x; }
+
+namespace {
+
+using trig_detail::cosCoefficients;
+using trig_detail::piOverTwo;
+using trig_detail::sinCoefficients;
+using trig_detail::twoOverPi;
+
+constexpr int exponentBias = 16383;
+
+// The largest extended value below pi/4; anything up to it needs no reduction.
+constexpr long double belowPiOverFour = 0xc.90fdaa22168c234p-4L;
+
+// Below this, cos x rounds to 1 and tan x to x: x^2/2 and x^2/3 stay under half a unit in the
+// last place of the result.
+constexpr long double tinyArgument = 0x1p-33L;
+
+// Both targets keep long double as the x87 format in its first ten bytes: the 64-bit significand
+// with its explicit integer bit, then sign and 15-bit biased exponent.
+struct ExtendedBits {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+};
+
+ExtendedBits bitsOf(long double x) {
+    unsigned char bytes[10];
+    std::memcpy(bytes, &x, sizeof bytes);
+    ExtendedBits bits{};
+    std::memcpy(&bits.significand, bytes, 8);
+    std::memcpy(&bits.signExponent, bytes + 8, 2);
+    return bits;
+}
+
+// significand * 2^unitExponent for a nonzero significand, normalised; the caller keeps the
+// result within the normal range.
+long double makeExtended(std::uint64_t significand, int unitExponent) {
+    const int shift = std::countl_zero(significand);
+    significand <<= shift;
+    unitExponent -= shift;
+    const auto signExponent = static_cast<std::uint16_t>(unitExponent + 63 + exponentBias);
+    unsigned char bytes[10];
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(bytes + 8, &signExponent, 2);
+    long double x = 0.0L;
+    std::memcpy(&x, bytes, sizeof bytes);
+    return x;
+}
+
+int floorDiv32(int i) {
+    return i >= 0 ? i / 32 : -((31 - i) / 32);
+}
+
+std::uint32_t twoOverPiWord(int k) {
+    constexpr int count = sizeof twoOverPi / sizeof twoOverPi[0];
+    return k >= 0 && k < count ? twoOverPi[k] : 0;
+}
+
+// The 32 bits of 2/pi of weight 2^-first down to 2^-(first+31); bits of weight 1 and above are
+// zero because 2/pi < 1.
+std::uint32_t twoOverPiBits(int first) {
+    const int word = floorDiv32(first - 1);
+    const int offset = first - 1 - 32 * word;
+    const std::uint64_t pair = (std::uint64_t{twoOverPiWord(word)} << 32) | twoOverPiWord(word + 1);
+    return static_cast<std::uint32_t>(pair >> (32 - offset));
+}
+
+// The 32 bits of a little-endian multiword number from bit `low` up; bits outside are zero.
+template <std::size_t N> std::uint32_t bitsFrom(const std::uint32_t (&limbs)[N], int low) {
+    auto limb = [&](int k) -> std::uint64_t {
+        return k >= 0 && k < static_cast<int>(N) ? limbs[k] : 0;
+    };
+    const int word = floorDiv32(low);
+    const int offset = low - 32 * word;
+    const std::uint64_t pair = (limb(word + 1) << 32) | limb(word);
+    return static_cast<std::uint32_t>(pair >> offset);
+}
+
+struct Reduced {
+    long double hi, lo; // y = hi + lo, |y| <= pi/4
+    unsigned quadrant;  // x = y + quadrant * pi/2 modulo 2 pi
+};
+
+// x positive, finite and at least pi/4.
+Reduced reduce(long double x) {
+    const ExtendedBits bits = bitsOf(x);
+    const int unit = (bits.signExponent & 0x7FFF) - exponentBias - 63; // x = significand * 2^unit
+
+    // x * 2/pi modulo 4. A bit of 2/pi of weight 2^-i adds significand * 2^(unit - i), a multiple
+    // of 4 for i <= unit - 2, so the window starts at weight 2^-(unit - 1). With 256 bits the
+    // product has 2 integer and 254 fraction bits, and what the window leaves off adds less than
+    // 2^64 * 2^-256 to it: the fraction is right to 2^-190 however large x is.
+    std::uint32_t window[8];
+    for (int k = 0; k < 8; ++k)
+        window[k] = twoOverPiBits(unit - 1 + 32 * (7 - k));
+    const std::uint32_t factor[2] = {static_cast<std::uint32_t>(bits.significand),
+                                     static_cast<std::uint32_t>(bits.significand >> 32)};
+    std::uint32_t product[8] = {}; // modulo 2^256, least significant first
+    for (int j = 0; j < 2; ++j) {
+        std::uint64_t carry = 0;
+        for (int k = 0; k + j < 8; ++k) {
+            const std::uint64_t t = std::uint64_t{window[k]} * factor[j] + product[k + j] + carry;
+            product[k + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+    }
+
+    unsigned quadrant = product[7] >> 30;
+    product[7] &= 0x3FFFFFFF;
+    bool negative = false;
+    if (product[7] & 0x20000000) { // fraction >= 1/2: take the next quadrant, y negative
+        negative = true;
+        quadrant = (quadrant + 1) & 3;
+        std::uint64_t carry = 1;
+        for (auto& limb : product) {
+            const std::uint64_t t = std::uint64_t{~limb} + carry;
+            limb = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[7] &= 0x3FFFFFFF;
+    }
+
+    int top = 7;
+    while (top >= 0 && product[top] == 0)
+        --top;
+    if (top < 0) // no finite extended value is a multiple of pi/2 but 0; kept for safety
+        return {0.0L, 0.0L, quadrant};
+    // |fraction| = product * 2^-254 with its leading one at bit `lead`; 128 bits of it times
+    // pi/2 (also 128 bits, scaled by 2^127) give y to 2^-126 relative.
+    const int lead = 32 * top + 31 - std::countl_zero(product[top]);
+    std::uint32_t fraction[4];
+    for (int k = 0; k < 4; ++k)
+        fraction[k] = bitsFrom(product, lead - 127 + 32 * k);
+    std::uint32_t y[8] = {};
+    for (int j = 0; j < 4; ++j) {
+        std::uint64_t carry = 0;
+        const std::uint64_t p = piOverTwo[3 - j];
+        for (int k = 0; k < 4; ++k) {
+            const std::uint64_t t = fraction[k] * p + y[k + j] + carry;
+            y[k + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        y[j + 4] = static_cast<std::uint32_t>(carry);
+    }
+    const int scale = lead - 127 - 254 - 127; // y = yInteger * 2^scale
+    const int yLead = (y[7] & 0x80000000) ? 255 : 254;
+    auto word64 = [&](int low) {
+        return (std::uint64_t{bitsFrom(y, low + 32)} << 32) | bitsFrom(y, low);
+    };
+    const std::uint64_t high = word64(yLead - 63);
+    const std::uint64_t low = word64(yLead - 127);
+    long double hi = makeExtended(high, yLead - 63 + scale);
+    long double lo = low != 0 ? makeExtended(low, yLead - 127 + scale) : 0.0L;
+    if (negative) {
+        hi = -hi;
+        lo = -lo;
+    }
+    return {hi, lo, quadrant};
+}
+
+struct Pair {
+    long double hi, lo;
+};
+
+// Veltkamp's split: 2^32 + 1 cuts a 64-bit significand into two halves that multiply exactly.
+Pair split(long double a) {
+    const long double p = a * 0x1.00000001p+32L;
+    const long double hi = (a - p) + p;
+    return {hi, a - hi};
+}
+
+// a * b = hi + lo exactly (Dekker), for operands far from overflow and underflow.
+Pair twoProduct(long double a, long double b) {
+    const long double p = a * b;
+    const Pair as = split(a);
+    const Pair bs = split(b);
+    const long double err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+    return {p, err};
+}
+
+template <std::size_t N> long double horner(const long double (&c)[N], long double z) {
+    long double sum = c[N - 1];
+    for (std::size_t k = N - 1; k-- > 0;)
+        sum = c[k] + z * sum;
+    return sum;
+}
+
+// sin(hi + lo) as hi' + lo', |hi + lo| <= pi/4 and |lo| tiny against |hi|.
+Pair sinPair(long double hi, long double lo) {
+    const long double z = hi * hi;
+    const long double tail = hi * (z * horner(sinCoefficients, z)) + lo * (1.0L - 0.5L * z);
+    const long double sum = hi + tail; // |tail| < |hi| / 9: the sum's error is exact below
+    return {sum, (hi - sum) + tail};
+}
+
+// cos(hi + lo) as hi' + lo'. 1 - hi^2/2 is split off exactly, so the result keeps its last bits.
+Pair cosPair(long double hi, long double lo) {
+    const Pair z = twoProduct(hi, hi);
+    const long double half = 0.5L * z.hi;
+    const long double w = 1.0L - half; // w >= 0.69: (1 - w) - half is the exact rounding error
+    const long double tail = (((1.0L - w) - half) - 0.5L * z.lo) +
+                             (z.hi * z.hi * horner(cosCoefficients, z.hi) - hi * lo);
+    const long double sum = w + tail;
+    return {sum, (w - sum) + tail};
+}
+
+// (n.hi + n.lo) / (d.hi + d.lo), with one remainder step made exact by twoProduct.
+long double quotient(Pair n, Pair d) {
+    const long double q = n.hi / d.hi;
+    const Pair p = twoProduct(q, d.hi);
+    const long double remainder = (((n.hi - p.hi) - p.lo) + n.lo) - q * d.lo;
+    return q + remainder / d.hi;
+}
+
+Reduced reduceAbs(long double a) {
+    return a <= belowPiOverFour ? Reduced{a, 0.0L, 0} : reduce(a);
+}
+
+} // namespace
+
+long double cosine(long double x) {
+    if (!std::isfinite(x))
+        return x - x;
+    const long double a = std::signbit(x) ? -x : x;
+    if (a < tinyArgument)
+        return 1.0L;
+    const Reduced r = reduceAbs(a);
+    switch (r.quadrant) {
+    case 0:
+        return cosPair(r.hi, r.lo).hi;
+    case 1:
+        return -sinPair(r.hi, r.lo).hi;
+    case 2:
+        return -cosPair(r.hi, r.lo).hi;
+    default:
+        return sinPair(r.hi, r.lo).hi;
+    }
+}
+
+long double tangent(long double x) {
+    if (!std::isfinite(x))
+        return x - x;
+    const bool negative = std::signbit(x);
+    const long double a = negative ? -x : x;
+    if (a < tinyArgument)
+        return x;
+    const Reduced r = reduceAbs(a);
+    const Pair s = sinPair(r.hi, r.lo);
+    const Pair c = cosPair(r.hi, r.lo);
+    // An odd quadrant gives -cot y; sin y is never zero there, as no extended x > 0 is a multiple
+    // of pi/2.
+    const long double t = (r.quadrant & 1) ? -quotient(c, s) : quotient(s, c);
+    return negative ? -t : t;
+}
+
 } // namespace teilwerk

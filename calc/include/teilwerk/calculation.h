@@ -5,9 +5,12 @@
 // direction, the kerf width across the workpiece and the fence distance.
 //
 //   kerf  Schnitt  = Dicke / cos(Winkel * pi / 180)
-//   fence Anschlag = Richtung * (Hoehe / 2) / tan((90 - Winkel) * pi / 180) + Breite / 2 - Schnitt / 2
+//   fence Anschlag = Richtung * (Hoehe / 2) / tan((90 - Winkel) * pi / 180)
+//                    + Breite / 2 - Schnitt / 2
 //
-// Intermediates are extended values; every store into the state rounds to a double.
+// Intermediates are extended values (pi is the extended value nearest to pi, 180, 90 and 2 are
+// exact); every store into the state rounds to the nearest double. The x87 unit must compute with
+// 64-bit significands, rounding to nearest (teilwerk/fpu.h: the front ends set it at start-up).
 
 #include <cstdint>
 #include <optional>
@@ -41,13 +44,27 @@ struct CalcOutputs {
     std::optional<std::u16string> Schnitt, Anschlag;
 };
 
-// One whole recalculation: the direction, then the kerf block, then the fence block. A rejected
-// text, a division by zero, an invalid operation or an overflow ends only its own block and keeps
-// what that block stored before the failing step. Never throws.
+// One whole recalculation:
+//   1. Richtung = -1 for ItemIndex 0, otherwise +1.
+//   2. Kerf block, skipped if the angle or thickness text is empty (no characters; " " is not
+//      empty): Winkel = angle text, Dicke = thickness text,
+//      Schnitt = Dicke / cos((pi * Winkel) / 180), then the text of Schnitt.
+//   3. Fence block, skipped if the height or width text is empty: Hoehe, Breite, then
+//      Anschlag = ((Richtung * Hoehe) / 2) / tan(((90 - Winkel) * pi) / 180)
+//                 + Breite / 2 - Schnitt / 2,
+//      with Winkel and Schnitt as the state holds them, then the text of Anschlag.
+// A rejected text, a division by zero (also 0 / 0), an invalid operation, an overflow, or a store
+// whose value no double holds ends only its own block; the fields that block stored before the
+// failing step keep their new values, the failing field and all later ones their old values. A
+// result text is returned only when its block gets to the end. Never throws, and leaves no
+// floating-point exception flag raised.
 //
 //   {"45", "3,0", "20", "100", 0} with ',' -> Schnitt "4,24", Anschlag "37,88"
 //   {"45", "3,0", "", "100", 0}            -> Schnitt "4,24", no Anschlag (block skipped)
-//   {"90", "3,0", "20", "100", 0}          -> Schnitt about "-1,2E20", no Anschlag (0 divisor)
+//   {"45", "-", "20", "100", 0}            -> no Schnitt (Winkel stored, Dicke kept), Anschlag
+//   {"90", "3,0", "20", "100", 0}          -> Schnitt "-1,19604E20", no Anschlag (tan is 0)
+//   {"-90", "3,0", "20", "100", 0}         -> Schnitt "-1,19604E20", Anschlag "-1,39538E20"
+//   {"45", "3,0", "1e400", "100", 0}       -> no Anschlag, Hoehe keeps its value
 CalcOutputs recalculate(const CalcInputs& in);
 
 } // namespace teilwerk
