@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// Tooltip texts, timing, and where they show.
+#include "window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolTip>
+
+#include <functional>
+
+namespace {
+
+const QString richtungTip = "vom Anschlag weg (links) oder zum Anschlag hin";
+
+class TooltipTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // Qt shows the next tooltip at once for 2 s after one has shown; start from rest.
+        QToolTip::hideText();
+        if (lastTest.isValid() && lastTest.elapsed() < 2100)
+            QTest::qWait(static_cast<int>(2100 - lastTest.elapsed()));
+    }
+    void TearDown() override {
+        lastTest.start();
+        WindowTest::TearDown();
+    }
+    static inline QElapsedTimer lastTest;
+
+    // Rests the pointer on a point of the widget and waits up to `ms` for a tooltip.
+    bool hover(QWidget* w, int ms, QPoint at = {}) {
+        if (at.isNull())
+            at = w->rect().center();
+        QTest::mouseMove(window.get(), w->mapTo(window.get(), at));
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QTest::qWait(20);
+            if (QToolTip::isVisible())
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, TooltipTextsAndTimings) {
+    struct Case {
+        const char* widget;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"rgRichtung", richtungTip},
+        {"rbLinks", richtungTip},
+        {"rbRechts", richtungTip},
+        {"edDicke", "Schnittdicke des Sägeblatts"},
+        {"edWinkel", "Winkel des Sägeblatts"},
+        {"edHoehe", "Höhe des Werkstücks"},
+        {"edBreite", "Gesamtbreite des Werkstücks"},
+        {"edSchnitt", ""},
+        {"edAnschlag", ""},
+        {"Label1", ""},
+        {"Label2", ""},
+        {"Label3", ""},
+        {"Label4", ""},
+        {"Label5", ""},
+        {"Label6", ""},
+        {"Label7", ""},
+    };
+    EXPECT_EQ(window->toolTip(), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        QWidget* w = find<QWidget>(c.widget);
+        EXPECT_EQ(w->toolTip(), c.tip);
+        if (!c.tip.isEmpty()) {
+            EXPECT_EQ(w->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, w), 500);
+            EXPECT_EQ(w->toolTipDuration(), 2500);
+        }
+    }
+}
+
+TEST_F(TooltipTest, TheGroupsTooltipShowsOverItsItemsAfterHalfASecond) {
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(hover(item("rbRechts"), 3000));
+    EXPECT_GE(t.elapsed(), 450);
+    EXPECT_EQ(QToolTip::text(), richtungTip);
+
+    // Moving to the other item keeps the same tooltip up.
+    QTest::mouseMove(window.get(),
+                     item("rbLinks")->geometry().center() + find<QWidget>("rgRichtung")->pos());
+    QTest::qWait(400);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), richtungTip);
+}
+
+TEST_F(TooltipTest, AnInputsTooltipGoesAwayAfterTwoAndAHalfSeconds) {
+    ASSERT_TRUE(hover(edit("edBreite"), 3000));
+    EXPECT_EQ(QToolTip::text(), "Gesamtbreite des Werkstücks");
+    QElapsedTimer t;
+    t.start();
+    while (QToolTip::isVisible() && t.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_GE(t.elapsed(), 2000);
+}
+
+TEST_F(TooltipTest, AKeyPressHidesTheTooltip) {
+    ASSERT_TRUE(hover(edit("edDicke"), 3000));
+    key(Qt::Key_Home);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(TooltipTest, AKeyPressOrAClickCancelsATooltipAboutToShow) {
+    QLineEdit* winkel = edit("edWinkel");
+    const std::function<void()> interruptions[] = {
+        [] { key(Qt::Key_Home); },
+        [&] { QTest::mouseClick(winkel, Qt::LeftButton, {}, winkel->rect().center()); },
+    };
+    for (const auto& interrupt : interruptions) {
+        QTest::mouseMove(window.get(), winkel->geometry().center());
+        QTest::qWait(250);
+        interrupt();
+        QTest::qWait(1000);
+        EXPECT_FALSE(QToolTip::isVisible());
+        QTest::mouseMove(window.get(), QPoint(window->width() - 5, window->height() - 5));
+    }
+}
+
+TEST_F(TooltipTest, NoTooltipOverLabelsResultsOrTheWindowSurface) {
+    for (const char* name : {"edSchnitt", "edAnschlag", "Label1", "Label3", "Label7"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(hover(find<QWidget>(name), 1200));
+    }
+    EXPECT_FALSE(hover(window.get(), 1200, QPoint(window->width() - 5, window->height() - 5)));
+}
