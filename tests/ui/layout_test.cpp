@@ -133,6 +133,10 @@ TEST_F(WindowTest, HasTheDesignedTextsOrderAndSettings) {
         EXPECT_FALSE(result->isEnabled());
         EXPECT_EQ(result->palette().color(QPalette::Disabled, QPalette::Base),
                   QColor(192, 192, 192));
+        // Greyed, yet readable on the silver: the style's own disabled grey nearly vanishes there.
+        const QColor text = result->palette().color(QPalette::Disabled, QPalette::Text);
+        EXPECT_GT(QColor(192, 192, 192).lightness() - text.lightness(), 60);
+        EXPECT_GT(text.lightness(), 60);
     }
     for (const char* name : {"edDicke", "edHoehe", "edBreite", "edWinkel"})
         EXPECT_TRUE(edit(name)->isEnabled()) << name;
