@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+
+#include "endsignals.h"
+#include "regionalformat.h"
+
+#include <teilwerk/fpu.h>
+
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace teilwerk {
+
+QString applicationTitle() {
+    return QStringLiteral("Teilwerk");
+}
+
+QString errorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void showErrorBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+namespace {
+
+// Shows the exception being handled in the error box; an EAbort shows nothing. Call only inside
+// a catch block.
+void showCurrentException() {
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        showErrorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showErrorBox(QStringLiteral("Unbekannter Fehler"));
+    }
+}
+
+// Only a failure to create the window ends the start-up; nothing before it can fail.
+std::unique_ptr<QWidget> createWindowOrReport(const WindowFactory& createWindow) {
+    try {
+        auto window = createWindow();
+        if (!window)
+            showErrorBox(QStringLiteral("Das Hauptfenster konnte nicht erstellt werden"));
+        return window;
+    } catch (...) {
+        showCurrentException();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    // The last-resort handler: whatever a handler lets escape ends that handler only.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentException();
+    }
+    return false;
+}
+
+int runApplication(int argc, char** argv, const WindowFactory& createWindow,
+                   const QString& iconPath) {
+    useExtendedPrecision();
+    // The decimal symbol is known before any window exists.
+    readFormatSettingsFromEnvironment();
+    EndSignals endSignals;
+
+    // Qt's own options ("-platform", "-style", "-reverse" …) are ignored with every other argument.
+    char fallbackName[] = "teilwerk";
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+    Application app(qtArgc, qtArgv);
+    endSignals.listen();
+    // Logging out or shutting down ends the program at once, without a question.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [](QSessionManager&) { QCoreApplication::exit(0); });
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.teilwerk.Teilwerk"));
+
+    // Read as an image first: an icon made from a missing file would not be null.
+    const QImage icon(iconPath);
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+
+    RegionalFormatWatcher regionalFormat(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+
+    std::unique_ptr<QWidget> window = createWindowOrReport(createWindow);
+    if (!window)
+        return 1;
+    window->show();
+    const int exitCode = QApplication::exec();
+    window.reset();
+    return exitCode;
+}
+
+} // namespace teilwerk

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The process from its entry to its end: the floating-point mode, the decimal symbol, the one
+// application object, the main window shown once, the event loop, the exit code.
+//
+// One error's road: a key press reaches a widget whose handler throws std::runtime_error("Kaputt").
+// The exception leaves the handler, travels up through QApplication::notify into
+// Application::notify, which shows "Kaputt." in the error box and returns; the loop goes on with
+// the next event. An EAbort takes the same road and shows nothing.
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace teilwerk {
+
+// The silent kind of error: it ends what a handler was doing and is shown nowhere.
+class EAbort : public std::exception {
+  public:
+    const char* what() const noexcept override { return "Vorgang abgebrochen"; }
+};
+
+// The caption of every error box.
+QString applicationTitle();
+
+// The error box's text: the message with a full stop appended when its last character's code
+// lies above that of the full stop (0x2E).
+//   "Datei fehlt" -> "Datei fehlt."   "Fertig." -> "Fertig."   "Halt!" -> "Halt!"   "" -> ""
+QString errorBoxText(const QString& message);
+
+// A modal box with errorBoxText(message), the application title as caption, the critical icon and
+// one OK button, owned by the active window. Returns when the user has closed it.
+void showErrorBox(const QString& message);
+
+// The application object. It runs each event's handler and turns an exception that escapes it
+// into an error box, so the loop goes on after it.
+class Application : public QApplication {
+    Q_OBJECT
+  public:
+    // argc and argv must outlive the object (QApplication keeps references to them).
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Creates the hidden main window; runs after the application object exists and may throw.
+using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
+
+// The whole life of the process, in this order: the extended-precision x87 mode; the decimal
+// symbol from the environment; handlers that end the loop on SIGTERM, SIGHUP and SIGINT; the
+// application object given argv[0] alone (every other argument, Qt's own options included, is
+// ignored; QT_QPA_PLATFORM still chooses the platform); the icon from iconPath (the generic one
+// when that cannot be read); the watch on the desktop's regional format; the main window, shown
+// once; the event loop. Returns the exit code: 0 after the loop has ended (window closed, a
+// signal, the end of the session), 1 when creating the window failed (after an error box).
+int runApplication(int argc, char** argv, const WindowFactory& createWindow,
+                   const QString& iconPath = QStringLiteral(":/icons/teilwerk.png"));
+
+} // namespace teilwerk

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// The real program's window in the real start-up and loop: frmMain while it runs, exit code 0 when
+// it is closed, and KDE's Formats switching the separator under a window that keeps its texts.
+
+#include "application.h"
+#include "boxwatch.h"
+#include "mainwindow.h"
+
+#include "Unit1.h"
+
+#include <teilwerk/numbertext.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace teilwerk;
+
+namespace {
+
+QString textOf(const char* name) {
+    return frmMain->findChild<QLineEdit*>(QLatin1String(name))->text();
+}
+
+void typeInto(const char* name, const QString& text) {
+    auto* field = frmMain->findChild<QLineEdit*>(QLatin1String(name));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+TEST(MainWindow, FollowsPlasmaFormatsWhileRunningAndEndsWith0WhenClosed) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_NUMERIC");
+    qputenv("LANG", "de_DE.UTF-8");
+
+    char name[] = "teilwerk";
+    char* argv[] = {name, nullptr};
+    struct Seen {
+        bool frmMainIsTheWindow = false;
+        QString dickeAfterSwitch, schnittAfterSwitch;
+        QString schnittWithComma, anschlagWithComma, schnittWithPoint;
+    } seen;
+    int step = 0;
+    std::unique_ptr<BoxWatch> watch;
+    const int exitCode = runApplication(1, argv, [&] {
+        std::unique_ptr<QWidget> window = createMainWindow();
+        QWidget* created = window.get();
+        watch = std::make_unique<BoxWatch>([&, created] {
+            if (!frmMain || !frmMain->isVisible())
+                return;
+            switch (step) {
+            case 0: {
+                seen.frmMainIsTheWindow = frmMain == created;
+                // KDE saves a new file and renames it over the old one.
+                const QString path = config.filePath(QStringLiteral("plasma-localerc"));
+                QFile file(path + QStringLiteral(".tmp"));
+                if (!file.open(QIODevice::WriteOnly))
+                    return;
+                file.write("[Formats]\nLANG=de_DE.UTF-8\nLC_NUMERIC=en_US.UTF-8\n");
+                file.close();
+                std::rename(QFile::encodeName(file.fileName()).constData(),
+                            QFile::encodeName(path).constData());
+                ++step;
+                break;
+            }
+            case 1:
+                if (formatSettings().decimalSeparator != u'.')
+                    return; // the refresh has not come yet
+                seen.dickeAfterSwitch = textOf("edDicke");
+                seen.schnittAfterSwitch = textOf("edSchnitt");
+                // "3,0" is now rejected: the kerf keeps its text, the fence uses the stored kerf.
+                typeInto("edHoehe", QStringLiteral("2"));
+                typeInto("edBreite", QStringLiteral("100"));
+                seen.schnittWithComma = textOf("edSchnitt");
+                seen.anschlagWithComma = textOf("edAnschlag");
+                typeInto("edDicke", QStringLiteral("3.0"));
+                seen.schnittWithPoint = textOf("edSchnitt");
+                ++step;
+                break;
+            default:
+                frmMain->close();
+            }
+        });
+        return window;
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(frmMain, nullptr);
+    EXPECT_TRUE(watch->boxes.empty());
+    EXPECT_TRUE(seen.frmMainIsTheWindow);
+    EXPECT_EQ(seen.dickeAfterSwitch, QStringLiteral("3,0"));
+    EXPECT_EQ(seen.schnittAfterSwitch, QStringLiteral("4,24"));
+    EXPECT_EQ(seen.schnittWithComma, QStringLiteral("4,24"));
+    EXPECT_EQ(seen.anschlagWithComma, QStringLiteral("46.88"));
+    EXPECT_EQ(seen.schnittWithPoint, QStringLiteral("4.24"));
+}
+
+} // namespace
