@@ -55,6 +55,8 @@ TEST_F(WindowTest, UsesTheInstalledTahomaAt13Pixels) {
     EXPECT_EQ(QFontInfo(window->font()).family(), "Tahoma");
     EXPECT_EQ(window->font().pixelSize(), 13);
     EXPECT_EQ(teilwerk::ui::textHeightOf(window->font()), 16);
+    // The layout file states the same base for the Windows front end.
+    EXPECT_EQ(window->property("designTextHeight").toInt(), teilwerk::ui::designTextHeight);
     const QFont heading = find<QLabel>("Label7")->font();
     EXPECT_TRUE(heading.bold());
     EXPECT_EQ(QFontInfo(heading).family(), "Tahoma");
