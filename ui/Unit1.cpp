@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QString>
+#include <QStyle>
 #include <QToolTip>
 
 #include <limits>
@@ -26,6 +27,8 @@ constexpr int tooltipDurationMs = 2500;
 // Qt's own wake-up delay is 700 ms; the window's tooltips come after 500.
 class TooltipTimingStyle : public QProxyStyle {
   public:
+    using QProxyStyle::QProxyStyle;
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
@@ -134,7 +137,8 @@ void TfrmMain::setWindowFont() {
 
 void TfrmMain::setUpTooltips() {
     // A widget's style is not inherited by its children, so each one gets the timing style.
-    auto* style = new TooltipTimingStyle;
+    // Over the application's style, whichever the user chose.
+    auto* style = new TooltipTimingStyle(QApplication::style()->name());
     style->setParent(this);
     auto* hider = new TooltipHider(this);
     setStyle(style);
