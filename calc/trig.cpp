@@ -108,7 +108,8 @@ Reduced reduce(long double x) {
     // x * 2/pi modulo 4. A bit of 2/pi of weight 2^-i adds significand * 2^(unit - i), a multiple
     // of 4 for i <= unit - 2, so the window starts at weight 2^-(unit - 1). With 256 bits the
     // product has 2 integer and 254 fraction bits, and what the window leaves off adds less than
-    // 2^64 * 2^-256 to it: the fraction is right to 2^-190 however large x is.
+    // 2^64 * 2^-254 to it: the fraction is right to 2^-190 however large x is, which leaves over
+    // 100 correct bits even where x comes within 2^-80 of a multiple of pi/2.
     std::uint32_t window[8];
     for (int k = 0; k < 8; ++k)
         window[k] = twoOverPiBits(unit - 1 + 32 * (7 - k));
