@@ -6,6 +6,7 @@
 
 #include <teilwerk/fpu.h>
 
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -61,6 +62,25 @@ std::unique_ptr<QWidget> createWindowOrReport(const WindowFactory& createWindow)
     return nullptr;
 }
 
+// Runs a function once, from the event loop, after the widget's first paint.
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> then) : m_then(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, m_then, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_then;
+};
+
 } // namespace
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -96,12 +116,16 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     if (!icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
-    RegionalFormatWatcher regionalFormat(
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-
     std::unique_ptr<QWidget> window = createWindowOrReport(createWindow);
     if (!window)
         return 1;
+    // Following the desktop's regional format is not needed to show the window; it starts once
+    // the window has been painted, so loading GIO and the settings backend does not delay that.
+    std::unique_ptr<RegionalFormatWatcher> regionalFormat;
+    AfterFirstPaint startFollowing(window.get(), [&regionalFormat] {
+        regionalFormat = std::make_unique<RegionalFormatWatcher>(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    });
     window->show();
     const int exitCode = QApplication::exec();
     window.reset();

@@ -14,6 +14,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Teilwerk developers <dev@teilwerk.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# GNOME's schema lets the program follow the region setting; without it it still runs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gsettings-desktop-schemas)
+# Without them the program still runs: the window then uses the system's sans-serif font, and
+# GNOME's region setting is not followed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, gsettings-desktop-schemas")
 include(CPack)

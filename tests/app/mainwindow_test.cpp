@@ -51,6 +51,17 @@ TEST(MainWindow, FollowsPlasmaFormatsWhileRunningAndEndsWith0WhenClosed) {
     } seen;
     int step = 0;
     std::unique_ptr<BoxWatch> watch;
+    // KDE saves a new file and renames it over the old one.
+    const auto saveKdeFormats = [&config] {
+        const QString path = config.filePath(QStringLiteral("plasma-localerc"));
+        QFile file(path + QStringLiteral(".tmp"));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("[Formats]\nLANG=de_DE.UTF-8\nLC_NUMERIC=en_US.UTF-8\n");
+        file.close();
+        std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData());
+    };
     const int exitCode = runApplication(1, argv, [&] {
         std::unique_ptr<QWidget> window = createMainWindow();
         QWidget* created = window.get();
@@ -58,23 +69,17 @@ TEST(MainWindow, FollowsPlasmaFormatsWhileRunningAndEndsWith0WhenClosed) {
             if (!frmMain || !frmMain->isVisible())
                 return;
             switch (step) {
-            case 0: {
+            case 0:
                 seen.frmMainIsTheWindow = frmMain == created;
-                // KDE saves a new file and renames it over the old one.
-                const QString path = config.filePath(QStringLiteral("plasma-localerc"));
-                QFile file(path + QStringLiteral(".tmp"));
-                if (!file.open(QIODevice::WriteOnly))
-                    return;
-                file.write("[Formats]\nLANG=de_DE.UTF-8\nLC_NUMERIC=en_US.UTF-8\n");
-                file.close();
-                std::rename(QFile::encodeName(file.fileName()).constData(),
-                            QFile::encodeName(path).constData());
                 ++step;
                 break;
-            }
             case 1:
-                if (formatSettings().decimalSeparator != u'.')
-                    return; // the refresh has not come yet
+                if (formatSettings().decimalSeparator != u'.') {
+                    // The program follows the desktop from its first paint on; until the
+                    // refresh comes, KDE saves again.
+                    saveKdeFormats();
+                    return;
+                }
                 seen.dickeAfterSwitch = textOf("edDicke");
                 seen.schnittAfterSwitch = textOf("edSchnitt");
                 // "3,0" is now rejected: the kerf keeps its text, the fence uses the stored kerf.

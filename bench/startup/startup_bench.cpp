@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+// Time from the start of a process to its first shown window, and its resident memory once the
+// window stands, for teilwerk and for the minimal Qt Widgets window built beside it.
+//
+// The window counts as shown when the X server maps it: the benchmark listens on the root window
+// for the map of a new top-level (no window manager runs on the virtual display, so the
+// program's own window is the root's child). The resident set is read from /proc half a second
+// later, when the first paint is done. Both programs are run alternately, so a slower phase of
+// a busy machine falls on both.
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    double secondsToShow;
+    long residentKiB;
+};
+
+long residentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+Sample startOnce(const char* executable) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw std::runtime_error("no X display (DISPLAY is not set or not reachable)");
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    char* argv[] = {const_cast<char*>(executable), nullptr};
+    pid_t pid = -1;
+    const Clock::time_point start = Clock::now();
+    if (posix_spawn(&pid, executable, nullptr, nullptr, argv, environ) != 0)
+        throw std::runtime_error(std::string("cannot start ") + executable);
+
+    bool mapped = false;
+    const Clock::time_point giveUp = start + std::chrono::seconds(30);
+    while (!mapped && Clock::now() < giveUp) {
+        while (!mapped && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            mapped = event.type == MapNotify;
+        }
+        if (!mapped) {
+            pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+            poll(&fd, 1, 100);
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    XCloseDisplay(display);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long resident = residentKiB(pid);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!mapped)
+        throw std::runtime_error(std::string(executable) + " showed no window within 30 s");
+    return {seconds, resident};
+}
+
+std::map<std::string, std::vector<Sample>> samples;
+// The two programs; the command line may name others (for comparing variants by hand).
+const char* teilwerkProgram = TEILWERK_EXE;
+const char* minimalProgram = MINIMAL_WINDOW_EXE;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Medians {
+    double seconds, kiB;
+};
+
+Medians mediansOf(const std::string& name) {
+    std::vector<double> seconds, kiB;
+    for (const Sample& s : samples[name]) {
+        seconds.push_back(s.secondsToShow);
+        kiB.push_back(static_cast<double>(s.residentKiB));
+    }
+    return {median(seconds), median(kiB)};
+}
+
+// One iteration starts both programs, in alternating order; the benchmark's time is teilwerk's.
+void BM_StartToFirstShownWindow(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        const bool teilwerkFirst = round++ % 2 == 0;
+        for (int i = 0; i < 2; ++i) {
+            const bool teilwerk = (i == 0) == teilwerkFirst;
+            const Sample s = startOnce(teilwerk ? teilwerkProgram : minimalProgram);
+            samples[teilwerk ? "teilwerk" : "minimal"].push_back(s);
+            if (teilwerk)
+                state.SetIterationTime(s.secondsToShow);
+        }
+    }
+    const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
+    state.counters["minimal_ms"] = minimal.seconds * 1e3;
+    state.counters["teilwerk_rss_KiB"] = ours.kiB;
+    state.counters["minimal_rss_KiB"] = minimal.kiB;
+    state.counters["time_ratio"] = ours.seconds / minimal.seconds;
+    state.counters["rss_ratio"] = ours.kiB / minimal.kiB;
+}
+BENCHMARK(BM_StartToFirstShownWindow)
+    ->UseManualTime()
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc == 3) {
+        teilwerkProgram = argv[1];
+        minimalProgram = argv[2];
+    }
+    // Once each before measuring: both then start from a warm file cache.
+    startOnce(teilwerkProgram);
+    startOnce(minimalProgram);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
+    const double timeRatio = ours.seconds / minimal.seconds, rssRatio = ours.kiB / minimal.kiB;
+    std::printf("\nmedians over %zu starts each\n", samples["teilwerk"].size());
+    std::printf("  start to first shown window: teilwerk %.1f ms, minimal window %.1f ms, "
+                "ratio %.2f (target <= 1.25)\n",
+                ours.seconds * 1e3, minimal.seconds * 1e3, timeRatio);
+    std::printf("  resident memory:             teilwerk %.0f KiB, minimal window %.0f KiB, "
+                "ratio %.2f (target <= 1.25)\n",
+                ours.kiB, minimal.kiB, rssRatio);
+    std::printf("  %s\n",
+                timeRatio <= 1.25 && rssRatio <= 1.25 ? "within target" : "OUTSIDE the target");
+    return 0;
+}
