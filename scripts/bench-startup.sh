@@ -12,30 +12,8 @@ if [[ $# -eq 0 ]]; then
 fi
 cmake --build "$build" --target teilwerk_startup_bench
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb chooses a free display number itself and writes it to the descriptor. Without -noreset
-# it resets whenever its last client leaves, and the next start finds no display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$work/display" ]]; then
-  echo "Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-"$build/bench/startup/teilwerk_startup_bench"
+# Without -noreset Xvfb resets whenever its last client leaves, and the next start finds no
+# display.
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
+  "$build/bench/startup/teilwerk_startup_bench"
