@@ -3,42 +3,63 @@
 
 #include "teilwerk/fpu.h"
 
+#include <array>
 #include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace teilwerk {
 
 namespace {
 
+#include "numbertext_exact.inc"
 #include "pow10.inc"
 
 // Both conversions compute with every exception masked, a 64-bit significand and rounding to
 // nearest, whatever mode the caller runs in (32-bit Windows starts with 53-bit significands).
 constexpr std::uint16_t conversionControlWord = 0x037F;
 
-// Holds the caller's floating-point environment (x87 and SSE control and status) for the life of
-// one conversion and puts it back afterwards, so neither the mode nor any flag raised inside
-// leaks out.
+// The x87 exception flags, bits 0-5 of the status word. The SSE unit needs no such care: the
+// conversions compute on the x87 unit only.
+std::uint16_t x87Flags() {
+    std::uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    return status & 0x3F;
+}
+
+// Holds the caller's x87 mode and flags for the life of one conversion and puts them back. The
+// usual caller already runs in the conversion mode with no flag raised; then the cost is two
+// reads and a clear, where saving and loading the whole environment would cost several times
+// more than the conversion itself.
 class ConversionMode {
   public:
-    ConversionMode() : m_controlWord(x87ControlWord()) {
-        std::feholdexcept(&m_environment);
-        setX87ControlWord(conversionControlWord);
+    ConversionMode() : m_controlWord(x87ControlWord()), m_flags(x87Flags()) {
+        if (m_flags != 0)
+            std::fegetenv(&m_environment);
+        if (m_controlWord != conversionControlWord)
+            setX87ControlWord(conversionControlWord);
     }
     ~ConversionMode() {
-        std::fesetenv(&m_environment);
-        setX87ControlWord(m_controlWord);
+        if (x87Flags() != m_flags) {
+            if (m_flags == 0)
+                asm volatile("fnclex" : : : "memory");
+            else
+                std::fesetenv(&m_environment);
+        }
+        if (m_controlWord != conversionControlWord)
+            setX87ControlWord(m_controlWord);
     }
     ConversionMode(const ConversionMode&) = delete;
     ConversionMode& operator=(const ConversionMode&) = delete;
 
   private:
-    std::fenv_t m_environment;
     std::uint16_t m_controlWord;
+    std::uint16_t m_flags;
+    std::fenv_t m_environment; // only when the caller had flags raised
 };
 
 // The compiler does not know that arithmetic depends on the mode switch: passing a value through
@@ -153,6 +174,20 @@ long double valueOf(std::u16string_view text, const NumberText& parts) {
     return scaleByPowerOfTen(accumulator, parts.exponent - parts.fractionDigits);
 }
 
+// The mantissa digits as an integer, when there are at most 19 of them (below 2^64).
+bool digitsAsInteger(std::u16string_view text, const NumberText& parts, std::uint64_t& digits) {
+    digits = 0;
+    int count = 0;
+    for (std::size_t i = parts.mantissaBegin; i < parts.mantissaEnd; ++i) {
+        if (!isDigit(text[i]))
+            continue;
+        if (++count > 19)
+            return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - u'0');
+    }
+    return true;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -194,13 +229,6 @@ std::string toUtf8(std::u16string_view text) {
     throw EConvertError("\"" + toUtf8(text) + "\" is not a number text");
 }
 
-// A finite, non-zero magnitude as 0.d1...d18 x 10^exponent: digits holds d1...d18 as an integer
-// with 10^17 <= digits < 10^18.
-struct EighteenDigits {
-    std::uint64_t digits;
-    int exponent;
-};
-
 // floor(log10(2^e)) for |e| < 2^12, or one less (78913 / 2^18 is just below log10(2)).
 int decimalExponentEstimate(int binaryExponent) {
     return (binaryExponent * 78913) >> 18;
@@ -209,12 +237,18 @@ int decimalExponentEstimate(int binaryExponent) {
 EighteenDigits eighteenDigits(double magnitude) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fractionBits = bits & ((std::uint64_t{1} << 52) - 1);
     // magnitude lies in [2^binary, 2^(binary + 1))
-    const int binary =
-        biased != 0 ? biased - 1023 : -1075 + std::bit_width(bits & ((std::uint64_t{1} << 52) - 1));
+    const int binary = biased != 0 ? biased - 1023 : -1075 + std::bit_width(fractionBits);
     constexpr long double low = 1e17L, high = 1e18L;
 
     EighteenDigits result{};
+    const std::uint64_t significand =
+        biased != 0 ? fractionBits | (std::uint64_t{1} << 52) : fractionBits;
+    const int significandExponent = (biased != 0 ? biased : 1) - 1075;
+    if (exactEighteenDigits(significand, significandExponent, 17 - decimalExponentEstimate(binary),
+                            result))
+        return result;
     {
         ConversionMode mode;
         pinValue(magnitude);
@@ -258,8 +292,10 @@ long double textToNumber(std::u16string_view text) {
     if (!parts.accepted)
         reject(text);
     long double value;
-    bool inRange;
-    {
+    bool inRange = true;
+    std::uint64_t digits;
+    if (!digitsAsInteger(text, parts, digits) ||
+        !exactScaledValue(digits, parts.exponent - parts.fractionDigits, value)) {
         ConversionMode mode;
         value = valueOf(text, parts);
         // Only an overflow gives infinity here, and only an infinite factor meeting zero NaN.

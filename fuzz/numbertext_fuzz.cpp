@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// Feeds arbitrary bytes to both number text conversions. The first byte chooses what the rest is:
+//   bit 0: the decimal separator (0 ',', 1 '.')
+//   bits 1-2: 0 a text, one byte per character; 1 a text in UTF-16 code units (little endian);
+//             2 or 3 doubles, eight bytes each
+// Beyond sanitizer findings, it aborts when a conversion lets a floating-point flag escape, when
+// an accepted text yields a value outside the extended range, or when a written text does not
+// read back to a value that is written the same way.
+#include "teilwerk/numbertext.h"
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "numbertext_fuzz: %s\n", what);
+    std::abort();
+}
+
+void expectNoFlags(const char* after) {
+    if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
+        fail(after);
+}
+
+// The written text of a finite double reads back to a double that is written the same way.
+void checkWritten(double value) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const std::u16string text = teilwerk::numberToText(value);
+    expectNoFlags("a flag escaped numberToText");
+    if (!std::isfinite(value))
+        return;
+    long double reread = 0;
+    try {
+        reread = teilwerk::textToNumber(text);
+    } catch (const teilwerk::EConvertError&) {
+        fail("numberToText wrote a text that textToNumber rejects");
+    }
+    expectNoFlags("a flag escaped textToNumber");
+    if (std::fabs(reread) > DBL_MAX)
+        fail("a written text reads back beyond the double range");
+    if (teilwerk::numberToText(static_cast<double>(reread)) != text)
+        fail("a written text reads back to a value written differently");
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+void checkRead(std::u16string_view text) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    long double value = 0;
+    try {
+        value = teilwerk::textToNumber(text);
+    } catch (const teilwerk::EConvertError& error) {
+        expectNoFlags("a flag escaped a rejection");
+        if (error.what()[0] == '\0')
+            fail("empty error message");
+        return;
+    }
+    expectNoFlags("a flag escaped textToNumber");
+    if (!std::isfinite(value))
+        fail("an accepted text gave infinity or NaN");
+    if (std::fabs(value) <= DBL_MAX)
+        checkWritten(static_cast<double>(value));
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::uint8_t mode = data[0];
+    ++data;
+    --size;
+    teilwerk::formatSettings().decimalSeparator = (mode & 1) != 0 ? u'.' : u',';
+    switch ((mode >> 1) & 3) {
+    case 0: {
+        std::u16string text(data, data + size);
+        checkRead(text);
+        break;
+    }
+    case 1: {
+        std::u16string text(size / 2, u'\0');
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+        checkRead(text);
+        break;
+    }
+    default:
+        for (std::size_t i = 0; i + 8 <= size; i += 8) {
+            double value;
+            std::memcpy(&value, data + i, sizeof value);
+            checkWritten(value);
+        }
+        break;
+    }
+    return 0;
+}
