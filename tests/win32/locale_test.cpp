@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The decimal symbol: read from the user's locale, and again at every WM_SETTINGCHANGE.
+#include "window_fixture.h"
+
+#include "regionalformat.h"
+
+namespace {
+
+// Wine keeps each process's copy of the user's locale settings, so the symbol is changed in this
+// process, the way the regional settings dialog would change it, and then announced.
+class DecimalSymbolTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        wchar_t saved[8] = {};
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 8);
+        m_saved = saved;
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_saved.c_str());
+        WindowTest::TearDown();
+    }
+    void announce(const wchar_t* symbol) {
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol));
+        SendMessageW(window->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    }
+
+  private:
+    std::wstring m_saved;
+};
+
+} // namespace
+
+TEST_F(DecimalSymbolTest, ASwitchToPointRejectsCommaTextsFromTheNextRecalculationOn) {
+    announce(L".");
+    EXPECT_EQ(teilwerk::formatSettings().decimalSeparator, u'.');
+    EXPECT_EQ(text(window->edDicke), L"3,0") << "the fields keep their texts";
+
+    click(window->edWinkel, 40, 4);
+    type(L"0"); // "450" with "3,0": the kerf block rejects the thickness
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(text(window->edSchnitt), L"4,24");
+
+    key(VK_BACK); // "45"
+    click(window->edDicke, 40, 4);
+    key(VK_BACK);
+    key(VK_BACK);
+    type(L".0"); // "3.0"
+    EXPECT_EQ(text(window->edDicke), L"3.0");
+    EXPECT_EQ(text(window->edSchnitt), L"4.24");
+}
+
+TEST_F(DecimalSymbolTest, EveryNotificationReadsTheSymbolAgain) {
+    const struct {
+        const wchar_t* symbol;
+        char16_t separator;
+    } cases[] = {{L".", u'.'}, {L",", u','}, {L",,", u'.'}, {L"'", u'\''}};
+    for (const auto& c : cases) {
+        announce(c.symbol);
+        EXPECT_EQ(teilwerk::formatSettings().decimalSeparator, c.separator)
+            << static_cast<const void*>(c.symbol);
+    }
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "window_fixture.h"
+
+#include "regionalformat.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+void WindowTest::SetUp() {
+    static const bool commonControls = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    ASSERT_TRUE(commonControls);
+    teilwerk::formatSettings().decimalSeparator = u',';
+    window = std::make_unique<TfrmMain>(GetModuleHandleW(nullptr), 96);
+    window->setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
+        runs.push_back({std::wstring(in.Winkel.begin(), in.Winkel.end()),
+                        std::wstring(in.Dicke.begin(), in.Dicke.end()),
+                        std::wstring(in.Hoehe.begin(), in.Hoehe.end()),
+                        std::wstring(in.Breite.begin(), in.Breite.end()), in.ItemIndex});
+    });
+    frmMain = window.get();
+    SetWindowPos(window->Handle(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(window->Handle(), SW_SHOWNORMAL);
+    SetForegroundWindow(window->Handle());
+    pump(200);
+}
+
+void WindowTest::TearDown() {
+    frmMain = nullptr;
+    window.reset();
+    pump(0);
+    teilwerk::formatSettings().decimalSeparator = u',';
+}
+
+void WindowTest::pump(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            if (window && window->preTranslateMessage(msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const DWORD now = GetTickCount();
+        if (static_cast<LONG>(end - now) <= 0)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+    }
+}
+
+namespace {
+
+INPUT keyInput(WORD vk, WORD scan, DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = scan;
+    in.ki.dwFlags = flags;
+    return in;
+}
+
+} // namespace
+
+void WindowTest::key(WORD vk, bool shift, bool ctrl) {
+    std::vector<INPUT> in;
+    if (shift)
+        in.push_back(keyInput(VK_SHIFT, 0, 0));
+    if (ctrl)
+        in.push_back(keyInput(VK_CONTROL, 0, 0));
+    in.push_back(keyInput(vk, 0, 0));
+    in.push_back(keyInput(vk, 0, KEYEVENTF_KEYUP));
+    if (ctrl)
+        in.push_back(keyInput(VK_CONTROL, 0, KEYEVENTF_KEYUP));
+    if (shift)
+        in.push_back(keyInput(VK_SHIFT, 0, KEYEVENTF_KEYUP));
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    pump();
+}
+
+void WindowTest::type(const std::wstring& chars) {
+    for (wchar_t c : chars) {
+        INPUT in[2] = {keyInput(0, c, KEYEVENTF_UNICODE),
+                       keyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
+        SendInput(2, in, sizeof(INPUT));
+        pump();
+    }
+}
+
+void WindowTest::click(HWND control, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(control, &p);
+    SetCursorPos(p.x, p.y);
+    pump(0);
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    pump();
+}
+
+std::wstring WindowTest::text(HWND control) {
+    wchar_t buffer[256] = {};
+    SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+bool WindowTest::isChecked(HWND item) {
+    return SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::pair<DWORD, DWORD> WindowTest::selection(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+void WindowTest::setClipboard(const std::wstring& chars) {
+    ASSERT_TRUE(OpenClipboard(window->Handle()));
+    EmptyClipboard();
+    const std::size_t bytes = (chars.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), chars.c_str(), bytes);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// A real TfrmMain in this process, shown and in the foreground, driven by the same input that a
+// user makes (SendInput: keys, characters, mouse) and pumped through the window's dialog keys the
+// way the program's message loop does it.
+
+#include "Unit1.h"
+
+#include <teilwerk/calculation.h>
+#include <teilwerk/numbertext.h>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Recalculation {
+    std::wstring winkel, dicke, hoehe, breite;
+    int itemIndex;
+};
+
+class WindowTest : public ::testing::Test {
+  public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Delivers every message that is waiting, and those that arrive within the next ms.
+    void pump(DWORD ms = 50);
+    void key(WORD vk, bool shift = false, bool ctrl = false);
+    void type(const std::wstring& text);
+    // A left click at a point of the control's client area.
+    void click(HWND control, int x = 4, int y = 4);
+    void setClipboard(const std::wstring& text);
+
+    static std::wstring text(HWND control);
+    static bool isChecked(HWND item);
+    // The selection of an edit: {start, end}.
+    static std::pair<DWORD, DWORD> selection(HWND edit);
+
+    std::unique_ptr<TfrmMain> window;
+    std::vector<Recalculation> runs;
+};
