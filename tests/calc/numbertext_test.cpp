@@ -116,6 +116,10 @@ const ReadCase acceptedTexts[] = {
     {u"1E+", 1.0L},
     {u"1E00000000000000000012", 1e12L},
     {u"0E4999", 0.0L},
+    // 19 digits, above 2^63, scaled up and down by exact powers: one rounding at most
+    {u"9876543210987654321", 0x8.91087B8E3B70CB1p+60L},
+    {u"98765432109876543,21E20", 0xE.DC4E5A2C066DF43p+119L},
+    {u"0,9876543210987654321", 0xF.CD6E9E0DF4DC34Ap-4L},
     // more digits than 2^64 holds: the accumulator rounds at every step
     {u"123456789012345678901", 0xD.629D3F025E6CD86p+63L},
     // one rounded power
@@ -339,9 +343,12 @@ TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
         if (mode.flagsBefore != 0)
             std::feraiseexcept(mode.flagsBefore);
 
-        // Each would come out differently with 53-bit significands or rounding down.
+        // Each would come out differently with 53-bit significands or rounding down; the texts
+        // with few digits are read with integers, the others with extended arithmetic.
         const long double read = textToNumber(u"2031,170299");
         const long double tenth = textToNumber(u"0,1");
+        const long double scaled = textToNumber(u"123,456E-1000");
+        const long double longTenth = textToNumber(u"0,1000000000000000000000");
         const std::u16string written = numberToText(0.015);
         bool rejected = false;
         try {
@@ -364,6 +371,8 @@ TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
         EXPECT_EQ(roundingAfter, mode.rounding);
         EXPECT_TRUE(sameExtended(read, 0xF.DE57316E3715400p+7L));
         EXPECT_TRUE(sameExtended(tenth, 0xC.CCCCCCCCCCCCCCDp-7L));
+        EXPECT_TRUE(sameExtended(scaled, 0x8.1C3DB78ABD8FAD9p-3318L));
+        EXPECT_TRUE(sameExtended(longTenth, 0xC.CCCCCCCCCCCCCCDp-7L));
         EXPECT_EQ(printable(written), "0,01");
         EXPECT_TRUE(rejected);
         EXPECT_EQ(printable(signalling), "NAN");
