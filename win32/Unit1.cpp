@@ -278,6 +278,8 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout) {
     }
     m_shownItemIndex = rgRichtung.ItemIndex();
     updateItemTabStops();
+    for (HWND input : {edDicke, edWinkel, edHoehe, edBreite})
+        m_seenTexts[inputIndex(input)] = textOf(input);
 }
 
 void TfrmMain::createToolTips(HINSTANCE instance, const FormLayout& layout) {
@@ -366,14 +368,26 @@ void TfrmMain::showResult(HWND target, const std::optional<std::u16string>& text
     --m_quiet;
 }
 
-bool TfrmMain::isInput(HWND control) const {
-    return control == edDicke || control == edWinkel || control == edHoehe || control == edBreite;
+int TfrmMain::inputIndex(HWND control) const {
+    const HWND inputs[] = {edDicke, edWinkel, edHoehe, edBreite};
+    for (int i = 0; i < 4; ++i)
+        if (inputs[i] == control)
+            return i;
+    return -1;
 }
 
 void TfrmMain::onCommand(HWND control, int code) {
     if (m_quiet > 0)
         return;
-    if (code == EN_CHANGE && isInput(control)) {
+    if (code == EN_CHANGE && inputIndex(control) >= 0) {
+        // A change is a new text. The edit control also reports some edits twice (Wine's undo
+        // notifies after replacing the text and again after selecting it), and the second report
+        // finds the text that the first one already recalculated with.
+        std::wstring& seen = m_seenTexts[inputIndex(control)];
+        std::wstring now = textOf(control);
+        if (now == seen)
+            return;
+        seen = std::move(now);
         edDickeChange(control);
         return;
     }

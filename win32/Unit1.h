@@ -104,7 +104,7 @@ class TfrmMain {
     RECT scaledRect(const teilwerk::win32::FormRect& design, int dx, int dy) const;
     void showResult(HWND field, const std::optional<std::u16string>& text);
     void updateItemTabStops();
-    bool isInput(HWND control) const;
+    int inputIndex(HWND control) const; // -1 for a control that is no input
 
     HWND m_hwnd = nullptr;
     HWND m_tips = nullptr;
@@ -116,6 +116,9 @@ class TfrmMain {
     int m_designTextHeight = 16;
     int m_shownItemIndex = -1;
     int m_quiet = 0; // > 0 while the program itself writes texts
+    // Each input's text as the last recalculation saw it, in the order edDicke, edWinkel,
+    // edHoehe, edBreite.
+    std::wstring m_seenTexts[4];
     HWND m_lastFocus = nullptr;
     std::vector<std::pair<std::string, HWND>> m_byName;
     std::vector<std::wstring> m_tipTexts;

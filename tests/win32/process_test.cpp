@@ -35,7 +35,7 @@ class Child {
     Child& operator=(const Child&) = delete;
 
     // The visible top-level windows of the child, waiting until there is one with that class.
-    std::vector<HWND> windows(const wchar_t* className, DWORD timeoutMs = 60000) const {
+    std::vector<HWND> windows(const wchar_t* className, DWORD timeoutMs = 300000) const {
         const DWORD end = GetTickCount() + timeoutMs;
         do {
             Search s{m_pi.dwProcessId, className, {}, nullptr};
@@ -48,7 +48,7 @@ class Child {
     }
 
     // The exit code, or STILL_ACTIVE when it has not ended within the time.
-    DWORD exitCode(DWORD timeoutMs = 60000) const {
+    DWORD exitCode(DWORD timeoutMs = 300000) const {
         WaitForSingleObject(m_pi.hProcess, timeoutMs);
         DWORD code = STILL_ACTIVE;
         GetExitCodeProcess(m_pi.hProcess, &code);

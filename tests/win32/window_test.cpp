@@ -60,7 +60,12 @@ TEST_F(WindowTest, EachUserEditOfAnInputIsOneRecalculation) {
     };
     const Case cases[] = {
         {"typing a character", &TfrmMain::edHoehe, [](WindowTest& t) { t.type(L"7"); }, L"7", 1},
-        {"Backspace", &TfrmMain::edDicke, [](WindowTest& t) { t.key(VK_BACK); }, L"3,", 1},
+        {"Backspace", &TfrmMain::edDicke,
+         [](WindowTest& t) {
+             t.key(VK_END);
+             t.key(VK_BACK);
+         },
+         L"3,", 1},
         {"caret keys", &TfrmMain::edWinkel,
          [](WindowTest& t) {
              t.key(VK_HOME);
