@@ -102,7 +102,6 @@ TEST(Process, ShowsOneWindowAndEndsWithZeroWhenItIsClosed) {
     EXPECT_FALSE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(IsZoomed(main));
     EXPECT_FALSE(IsIconic(main));
-    EXPECT_NE(GetClassLongPtrW(main, GCLP_HICON), 0);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(child.exitCode(), 0u);
 }

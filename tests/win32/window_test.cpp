@@ -314,6 +314,7 @@ TEST_F(WindowTest, HasAFixedSizeWithoutMaximizeBox) {
     wchar_t caption[32] = {};
     GetWindowTextW(window->Handle(), caption, 32);
     EXPECT_EQ(std::wstring(caption), L"Teilwerk");
+    EXPECT_NE(GetClassLongPtrW(window->Handle(), GCLP_HICON), 0) << "MAINICON";
 }
 
 // The layout grows with the text height H of "0" in the window font: edges scale by H / 16.
