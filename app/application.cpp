@@ -7,12 +7,15 @@
 #include <teilwerk/fpu.h>
 
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <png.h>
 
 namespace teilwerk {
 
@@ -60,6 +63,31 @@ std::unique_ptr<QWidget> createWindowOrReport(const WindowFactory& createWindow)
         showCurrentException();
     }
     return nullptr;
+}
+
+// The icon decoded with libpng, which Qt's own PNG reading uses too. QImage's reader would first
+// look through every image format plugin installed, which costs more than the rest of the icon.
+// A missing or unreadable file gives a null image.
+QImage readPng(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data.constData(),
+                                          static_cast<png_size_t>(data.size())))
+        return {};
+    // QImage's ARGB32 is one 32-bit word a pixel: B, G, R, A in memory on little-endian machines.
+    png.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage image(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_ARGB32);
+    if (image.isNull() ||
+        !png_image_finish_read(&png, nullptr, image.bits(),
+                               static_cast<png_int_32>(image.bytesPerLine()), nullptr)) {
+        png_image_free(&png);
+        return {};
+    }
+    return image;
 }
 
 // Runs a function once, from the event loop, after the widget's first paint.
@@ -112,7 +140,7 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     QGuiApplication::setDesktopFileName(QStringLiteral("de.teilwerk.Teilwerk"));
 
     // Read as an image first: an icon made from a missing file would not be null.
-    const QImage icon(iconPath);
+    const QImage icon = readPng(iconPath);
     if (!icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string_view>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -54,6 +55,49 @@ QString formatsLocale(const QString& path) {
             lang = value;
     }
     return numeric.isEmpty() ? lang : numeric;
+}
+
+// GIO and GObject are loaded when the first watcher starts, not linked: loading them and running
+// their initialisers at process start costs several milliseconds before the window can show, and
+// the watcher starts only after the first paint. They stay loaded: GObject's types cannot be
+// unloaded. Without the library, GNOME's setting is not followed, as without its schema.
+struct Gio {
+    decltype(&g_settings_schema_source_get_default) schemaSourceGetDefault;
+    decltype(&g_settings_schema_source_lookup) schemaSourceLookup;
+    decltype(&g_settings_schema_unref) schemaUnref;
+    decltype(&g_settings_new_full) settingsNewFull;
+    decltype(&g_settings_get_string) settingsGetString;
+    decltype(&g_signal_connect_data) signalConnectData;
+    decltype(&g_signal_handler_disconnect) signalHandlerDisconnect;
+    decltype(&g_object_unref) objectUnref;
+    decltype(&g_free) free;
+};
+
+template <typename F> bool resolve(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Gio* loadGio() {
+    void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (!library)
+        return nullptr;
+    static Gio gio;
+    const bool complete =
+        resolve(library, "g_settings_schema_source_get_default", gio.schemaSourceGetDefault) &&
+        resolve(library, "g_settings_schema_source_lookup", gio.schemaSourceLookup) &&
+        resolve(library, "g_settings_schema_unref", gio.schemaUnref) &&
+        resolve(library, "g_settings_new_full", gio.settingsNewFull) &&
+        resolve(library, "g_settings_get_string", gio.settingsGetString) &&
+        resolve(library, "g_signal_connect_data", gio.signalConnectData) &&
+        resolve(library, "g_signal_handler_disconnect", gio.signalHandlerDisconnect) &&
+        resolve(library, "g_object_unref", gio.objectUnref) && resolve(library, "g_free", gio.free);
+    return complete ? &gio : nullptr;
+}
+
+const Gio* gio() {
+    static const Gio* const loaded = loadGio();
+    return loaded;
 }
 
 } // namespace
@@ -106,24 +150,25 @@ RegionalFormatWatcher::RegionalFormatWatcher(const QString& configDir, QObject* 
                 &RegionalFormatWatcher::plasmaDirectoryChanged);
     }
 
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    const Gio* g = gio();
+    GSettingsSchemaSource* source = g ? g->schemaSourceGetDefault() : nullptr;
     GSettingsSchema* schema =
-        source ? g_settings_schema_source_lookup(source, "org.gnome.system.locale", TRUE) : nullptr;
+        source ? g->schemaSourceLookup(source, "org.gnome.system.locale", TRUE) : nullptr;
     if (schema) {
-        m_gnome = g_settings_new_full(schema, nullptr, nullptr);
-        g_settings_schema_unref(schema);
-        m_gnomeHandler =
-            g_signal_connect(m_gnome, "changed::region",
-                             G_CALLBACK(&RegionalFormatWatcher::onGnomeRegionChanged), this);
+        m_gnome = g->settingsNewFull(schema, nullptr, nullptr);
+        g->schemaUnref(schema);
+        m_gnomeHandler = g->signalConnectData(
+            m_gnome, "changed::region", G_CALLBACK(&RegionalFormatWatcher::onGnomeRegionChanged),
+            this, nullptr, GConnectFlags(0));
         // GSettings reports changes only of keys that were read once.
-        g_free(g_settings_get_string(m_gnome, "region"));
+        g->free(g->settingsGetString(m_gnome, "region"));
     }
 }
 
 RegionalFormatWatcher::~RegionalFormatWatcher() {
     if (m_gnome) {
-        g_signal_handler_disconnect(m_gnome, m_gnomeHandler);
-        g_object_unref(m_gnome);
+        gio()->signalHandlerDisconnect(m_gnome, m_gnomeHandler);
+        gio()->objectUnref(m_gnome);
     }
     m_plasmaNotifier.reset();
     if (m_inotify >= 0)
@@ -153,9 +198,9 @@ void RegionalFormatWatcher::refreshFromPlasma() {
 }
 
 void RegionalFormatWatcher::refreshFromGnome() {
-    gchar* region = g_settings_get_string(m_gnome, "region");
+    gchar* region = gio()->settingsGetString(m_gnome, "region");
     const QString name = QString::fromUtf8(region);
-    g_free(region);
+    gio()->free(region);
     apply(name);
 }
 
