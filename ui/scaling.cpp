@@ -116,6 +116,9 @@ int textHeightOf(const QFont& font) {
 
 void layOut(QWidget* form, int textHeight) {
     const QRect client = designGeometry(form);
+    // The edits share the window's font: its text height is read from the font's tables once.
+    QFont measuredFont;
+    int measuredHeight = -1;
     for (QWidget* w : placedChildren(form)) {
         std::vector<QWidget*> items{w};
         if (qobject_cast<QGroupBox*>(w))
@@ -124,7 +127,11 @@ void layOut(QWidget* form, int textHeight) {
         for (QWidget* item : items) {
             QRect r = scaledRect(designGeometry(item), textHeight);
             if (qobject_cast<QLineEdit*>(item)) {
-                r.setHeight(textHeightOf(item->font()) + editExtraHeight);
+                if (measuredHeight < 0 || item->font() != measuredFont) {
+                    measuredFont = item->font();
+                    measuredHeight = textHeightOf(measuredFont);
+                }
+                r.setHeight(measuredHeight + editExtraHeight);
             } else if (auto* label = qobject_cast<QLabel*>(item)) {
                 const QSize caption = label->sizeHint();
                 r.setSize({caption.width(), std::max(r.height(), caption.height())});
