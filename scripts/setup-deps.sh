@@ -14,6 +14,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # Windows front end, cross-built and tested under Wine
   g++-mingw-w64-i686-posix wine wine32:i386 icoutils
+  # where the kernel runs no 32-bit x86 code, the Windows tests run on a 64-bit build
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 missing=()

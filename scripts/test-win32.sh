@@ -3,9 +3,10 @@
 # The 32-bit Windows build, cross-compiled, with its tests under Wine on a virtual display.
 #
 # Wine runs 32-bit Windows programs as 32-bit Linux processes. On a machine whose kernel runs no
-# 32-bit x86 code (it answers "Exec format error"), the stage builds everything, checks the
-# executable and says plainly that the Wine tests did not run. TEILWERK_WINE=1 runs them anyway,
-# for instance through a qemu-i386 binfmt handler (correct, but far too slow for every run).
+# 32-bit x86 code (it answers "Exec format error"), the same sources are also built for 64-bit
+# Windows and the Windows tests run on that build under 64-bit Wine; the 32-bit program is still
+# built and its executable checked. TEILWERK_WINE=1 forces the 32-bit run anyway, for instance
+# through a qemu-i386 binfmt handler (correct, but far too slow for every run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -24,14 +25,19 @@ runs_i386_natively() {
   timeout 60 /usr/lib/wine/wine --version >/dev/null 2>&1
 }
 
-if [[ "${TEILWERK_WINE:-}" != 1 ]] && ! runs_i386_natively; then
-  echo "win32: SKIPPED the tests under Wine: this machine's kernel runs no 32-bit x86 programs."
-  echo "win32: built teilwerk.exe, calc_tests.exe and win32_tests.exe; executable checked" \
-       "($((SECONDS - start)) s)."
-  exit 0
+if [[ "${TEILWERK_WINE:-}" == 1 ]] || runs_i386_natively; then
+  preset=win32 wine=wine
+  export WINEARCH=win32
+else
+  echo "win32: this machine's kernel runs no 32-bit x86 programs; the Windows tests run on the" \
+       "64-bit build of the same sources under 64-bit Wine."
+  preset=win64 wine=/usr/lib/wine/wine64
+  export WINEARCH=win64
+  cmake --preset win64 >/dev/null
+  cmake --build --preset win64 -j2
 fi
 
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d /tmp/teilwerk-wine.XXXXXX)
 export WINEPREFIX
 xvfb_pid=""
@@ -54,13 +60,16 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-wineboot -i >/dev/null 2>&1
+"$wine" wineboot -i >/dev/null 2>&1
 wineserver -w
 # Wine does not look in its own font folder for "Tahoma"; without the copy it draws DejaVu Sans.
 cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 # One server for the whole run saves each test's Wine start about 2.7 s. Its output must not go
 # to a pipe, or it keeps the pipe open and the run never ends.
 wineserver -p >/dev/null 2>&1
+# The first program starts Wine's background services, which inherit its output and outlive it;
+# start them here, away from the pipes that CTest reads until they close.
+"$wine" cmd.exe /c exit >/dev/null 2>&1 </dev/null
 
-ctest --preset win32 -j2
-echo "win32: done in $((SECONDS - start)) s"
+ctest --preset "$preset" -j2
+echo "win32: $preset tests done in $((SECONDS - start)) s"
