@@ -15,8 +15,12 @@ std::uint16_t x87ControlWord() {
     return word;
 }
 
-void setX87ControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+void setX87ControlWord(std::uint16_t word) {
+    asm volatile("fldcw %0" : : "m"(word));
+}
 
-void useExtendedPrecision() { setX87ControlWord(extendedPrecisionWord); }
+void useExtendedPrecision() {
+    setX87ControlWord(extendedPrecisionWord);
+}
 
 } // namespace teilwerk
