@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "xmlreader.h"
+#include <teilwerk/form/xml.h>
+#include <teilwerk/utf8.h>
 
 #include <cstdint>
 
-namespace teilwerk::win32 {
+namespace teilwerk::form {
 
 const XmlElement* XmlElement::child(std::string_view childName) const {
     for (const XmlElement& c : children)
@@ -91,24 +92,6 @@ class Parser {
         return std::string(m_doc.substr(start, m_pos - start));
     }
 
-    static void appendUtf8(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     // At '&': appends the character that the reference stands for.
     void reference(std::string& out) {
         ++m_pos;
@@ -147,7 +130,7 @@ class Parser {
             }
             if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                 fail("bad character reference");
-            appendUtf8(out, cp);
+            appendUtf8(out, static_cast<char32_t>(cp));
         } else {
             fail("unknown entity");
         }
@@ -228,4 +211,4 @@ XmlElement parseXml(std::string_view document) {
     return Parser(document).document();
 }
 
-} // namespace teilwerk::win32
+} // namespace teilwerk::form

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace teilwerk::win32 {
+namespace teilwerk::form {
 
 class EXmlError : public std::runtime_error {
   public:
@@ -35,4 +35,4 @@ struct XmlElement {
 // for anything that is not well-formed within the subset above.
 XmlElement parseXml(std::string_view document);
 
-} // namespace teilwerk::win32
+} // namespace teilwerk::form

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The form behind Teilwerk's window, without a toolkit. Both windows, Qt Widgets on Linux and
+// plain Win32 on Windows, are drawn from the same Designer file Unit1.ui and follow the same
+// rules; those rules live here, once, and each window only turns its toolkit's events into calls
+// of a Form and draws what the Form answers.
+//
+//   teilwerk_calc   number texts, calculation state, recalculation
+//   teilwerk_form   this: the form's state and entry points, its layout (layout.h), its small
+//                   rules of keyboard, tooltips and error box (rules.h)
+//   teilwerk_ui     the Qt window          teilwerk_win32   the Win32 window
+//
+// One keystroke, end to end. The window shows its presets ("3,0", "45", "4,24", "nach links"),
+// and the user types "2" into edHoehe.
+// - Qt: QLineEdit emits textEdited, which it does once for every edit by the user and never for
+//   setText. TfrmMain passes the field and its new text to Form::inputChanged.
+// - Win32: the edit control sends EN_CHANGE to the window, for the program's own SetWindowText as
+//   well; TfrmMain ignores those while it writes, drops the second report that Wine makes of one
+//   undo, and passes the field and its new text to Form::inputChanged.
+// Form::inputChanged keeps the text and runs the one recalculation, edDickeChange: the four texts
+// as the form holds them and the direction's ItemIndex (0) go to teilwerk::recalculate, which
+// stores angle, thickness and kerf and returns the kerf text "4,24" and no fence text, because the
+// width is empty. The kerf field already shows "4,24", so the FormUpdate names no field to write,
+// and edSchnitt and edAnschlag stay as they are. Had the kerf changed, the update would carry its
+// new text and the window would write it (setText, SetWindowText); that write is no user edit and
+// starts no recalculation.
+// A change of direction comes the same way through Form::directionChanged, a change of the
+// regional decimal symbol through Form::separatorChanged.
+
+#include <teilwerk/calculation.h>
+#include <teilwerk/form/layout.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace teilwerk::form {
+
+// The four input fields, in the order the recalculation names them.
+enum class Input { Dicke, Winkel, Hoehe, Breite };
+inline constexpr std::array<Input, 4> allInputs{Input::Dicke, Input::Winkel, Input::Hoehe,
+                                                Input::Breite};
+
+// The field's name in the form: Input::Dicke -> "edDicke".
+std::string_view nameOf(Input input);
+// The input of that name; empty for a name that is no input ("edSchnitt", "Label1").
+std::optional<Input> inputNamed(std::string_view name);
+
+// What a window must do after a user action: write these result texts, each only present when it
+// differs from what the field shows.
+struct FormUpdate {
+    std::optional<std::u16string> Schnitt, Anschlag;
+    friend bool operator==(const FormUpdate&, const FormUpdate&) = default;
+};
+
+class Form {
+  public:
+    // The presets of the layout: the input and result texts and the checked direction item.
+    explicit Form(const FormLayout& layout);
+
+    // The window's creation event: gives the calculation state its defaults. Touches no field.
+    void FormCreate();
+
+    // The user changed an input's text (typed, deleted, cut, pasted, undone): one recalculation,
+    // also when the new text equals the old one, as when "3" is typed over a selected "3".
+    FormUpdate inputChanged(Input input, std::u16string_view text);
+
+    // The user checked a direction item: one recalculation when it is another item than the
+    // checked one, nothing when it is the same (a click on the checked item).
+    FormUpdate directionChanged(int itemIndex);
+
+    // The regional decimal symbol may have changed (every notification of the desktop or the
+    // system, also when nothing changed): the separator that number texts use from now on. No
+    // field is rewritten and nothing is recalculated; the next recalculation reads the texts
+    // with the new separator.
+    FormUpdate separatorChanged(std::u16string_view decimalSymbol);
+
+    // The recalculation from the texts and the direction the form holds.
+    FormUpdate edDickeChange();
+
+    const std::u16string& text(Input input) const { return m_inputs[index(input)]; }
+    const std::u16string& kerfText() const { return m_kerf; }
+    const std::u16string& fenceText() const { return m_fence; }
+    int itemIndex() const { return m_itemIndex; }
+    // The direction item that is the tab stop now.
+    int tabStopItem() const;
+
+    // Sees the inputs of every recalculation just before it runs; tests count changes with it.
+    using RecalculationObserver = std::function<void(const CalcInputs&)>;
+    void setRecalculationObserver(RecalculationObserver observer);
+
+  private:
+    static std::size_t index(Input input) { return static_cast<std::size_t>(input); }
+
+    std::array<std::u16string, 4> m_inputs;
+    std::u16string m_kerf, m_fence;
+    int m_itemIndex = -1;
+    RecalculationObserver m_observer;
+};
+
+} // namespace teilwerk::form

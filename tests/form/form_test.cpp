@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// The form's state and entry points: user actions in, result fields to write out.
+#include "form_file.h"
+
+#include <teilwerk/calculation.h>
+#include <teilwerk/form/form.h>
+#include <teilwerk/numbertext.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace teilwerk;
+using namespace teilwerk::form;
+
+namespace {
+
+class FormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        formatSettings().decimalSeparator = u',';
+        calcState() = {};
+        form.FormCreate();
+        form.setRecalculationObserver([this](const CalcInputs& in) {
+            runs.push_back(std::u16string(in.Winkel) + u"|" + std::u16string(in.Dicke) + u"|" +
+                           std::u16string(in.Hoehe) + u"|" + std::u16string(in.Breite) + u"|" +
+                           static_cast<char16_t>(u'0' + in.ItemIndex));
+        });
+    }
+    void TearDown() override { formatSettings().decimalSeparator = u','; }
+
+    Form form{designLayout()};
+    std::vector<std::u16string> runs;
+};
+
+struct Step {
+    const char* what;
+    std::function<FormUpdate(Form&)> action;
+    FormUpdate update;          // the fields to write
+    std::size_t recalculations; // since the previous step
+};
+
+FormUpdate write(std::optional<std::u16string> kerf, std::optional<std::u16string> fence) {
+    return {std::move(kerf), std::move(fence)};
+}
+
+auto type(Input input, std::u16string text) {
+    return [input, text](Form& f) { return f.inputChanged(input, text); };
+}
+auto direction(int itemIndex) {
+    return [itemIndex](Form& f) { return f.directionChanged(itemIndex); };
+}
+auto symbol(std::u16string s) {
+    return [s](Form& f) { return f.separatorChanged(s); };
+}
+
+} // namespace
+
+TEST_F(FormTest, StartsWithTheLayoutsPresetsAndHasComputedNothing) {
+    EXPECT_EQ(form.text(Input::Dicke), u"3,0");
+    EXPECT_EQ(form.text(Input::Winkel), u"45");
+    EXPECT_EQ(form.text(Input::Hoehe), u"");
+    EXPECT_EQ(form.text(Input::Breite), u"");
+    EXPECT_EQ(form.kerfText(), u"4,24");
+    EXPECT_EQ(form.fenceText(), u"");
+    EXPECT_EQ(form.itemIndex(), 0);
+    EXPECT_EQ(form.tabStopItem(), 0);
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(calcState().Schnitt, 4.24);
+    EXPECT_EQ(calcState().Richtung, -1);
+}
+
+TEST_F(FormTest, EachUserActionIsOneRecalculationAndWritesOnlyWhatChanged) {
+    const Step steps[] = {
+        // The road of one event: the kerf text equals the shown one, the fence block is skipped.
+        {"height 2", type(Input::Hoehe, u"2"), {}, 1},
+        {"width 1", type(Input::Breite, u"1"), write({}, u"-2,62"), 1},
+        {"width 10", type(Input::Breite, u"10"), write({}, u"1,88"), 1},
+        {"width 100", type(Input::Breite, u"100"), write({}, u"46,88"), 1},
+        // A user edit that leaves the same text is still a change.
+        {"100 typed over 100", type(Input::Breite, u"100"), {}, 1},
+        {"height 20", type(Input::Hoehe, u"20"), write({}, u"37,88"), 1},
+        {"the checked direction again", direction(0), {}, 0},
+        {"nach rechts", direction(1), write({}, u"57,88"), 1},
+        {"nach rechts again", direction(1), {}, 0},
+        {"nach links", direction(0), write({}, u"37,88"), 1},
+        {"angle 30", type(Input::Winkel, u"30"), write(u"3,46", u"42,49"), 1},
+        {"thickness 3 gives the same kerf", type(Input::Dicke, u"3"), {}, 1},
+        {"a rejected thickness keeps the kerf", type(Input::Dicke, u"-"), {}, 1},
+        {"an empty width skips the fence", type(Input::Breite, u""), {}, 1},
+        {"width back", type(Input::Breite, u"100"), {}, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::size_t before = runs.size();
+        EXPECT_EQ(s.action(form), s.update);
+        EXPECT_EQ(runs.size() - before, s.recalculations);
+    }
+    EXPECT_EQ(runs.back(), u"30|-|20|100|0");
+    EXPECT_EQ(form.kerfText(), u"3,46");
+    EXPECT_EQ(form.fenceText(), u"42,49");
+}
+
+TEST_F(FormTest, ANewDecimalSymbolRewritesNothingAndReadsTheNextTextsWithIt) {
+    const Step steps[] = {
+        {"the desktop switches to a point", symbol(u"."), {}, 0},
+        {"\"3,0\" no longer reads, the kerf stays", type(Input::Hoehe, u"20"), {}, 1},
+        {"a point text reads", type(Input::Dicke, u"2.5"), write(u"3.54", {}), 1},
+        {"a symbol of two characters means a point", symbol(u",,"), {}, 0},
+        {"back to a comma", symbol(u","), {}, 0},
+        {"the width reads with the comma again", type(Input::Breite, u"100,0"), write({}, u"38,23"),
+         1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::size_t before = runs.size();
+        EXPECT_EQ(s.action(form), s.update);
+        EXPECT_EQ(runs.size() - before, s.recalculations);
+    }
+}
+
+TEST(FormNames, MapTheFourInputsAndNothingElse) {
+    for (Input input : allInputs)
+        EXPECT_EQ(inputNamed(nameOf(input)), input);
+    EXPECT_EQ(nameOf(Input::Dicke), "edDicke");
+    EXPECT_EQ(nameOf(Input::Breite), "edBreite");
+    for (const char* name : {"edSchnitt", "edAnschlag", "Label1", "rgRichtung", ""})
+        EXPECT_EQ(inputNamed(name), std::nullopt) << name;
+}
