@@ -15,18 +15,19 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <optional>
+#include <string>
+
 #include <png.h>
 
 namespace teilwerk {
 
 QString applicationTitle() {
-    return QStringLiteral("Teilwerk");
+    return QString::fromStdU16String(std::u16string(form::errorBoxCaption));
 }
 
 QString errorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
+    return QString::fromStdU16String(form::errorBoxText(message.toStdU16String()));
 }
 
 void showErrorBox(const QString& message) {
@@ -42,14 +43,8 @@ namespace {
 // Shows the exception being handled in the error box; an EAbort shows nothing. Call only inside
 // a catch block.
 void showCurrentException() {
-    try {
-        throw;
-    } catch (const EAbort&) {
-    } catch (const std::exception& error) {
-        showErrorBox(QString::fromUtf8(error.what()));
-    } catch (...) {
-        showErrorBox(QStringLiteral("Unbekannter Fehler"));
-    }
+    if (const std::optional<std::string> message = form::currentErrorMessage())
+        showErrorBox(QString::fromStdString(*message));
 }
 
 // Only a failure to create the window ends the start-up; nothing before it can fail.
@@ -150,9 +145,15 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     // Following the desktop's regional format is not needed to show the window; it starts once
     // the window has been painted, so loading GIO and the settings backend does not delay that.
     std::unique_ptr<RegionalFormatWatcher> regionalFormat;
-    AfterFirstPaint startFollowing(window.get(), [&regionalFormat] {
+    AfterFirstPaint startFollowing(window.get(), [&regionalFormat, &window] {
         regionalFormat = std::make_unique<RegionalFormatWatcher>(
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        // The window learns of every refresh the way Qt tells widgets of a new locale.
+        QObject::connect(regionalFormat.get(), &RegionalFormatWatcher::refreshed, window.get(),
+                         [w = window.get()](char16_t) {
+                             QEvent changed(QEvent::LocaleChange);
+                             QCoreApplication::sendEvent(w, &changed);
+                         });
     });
     window->show();
     const int exitCode = QApplication::exec();

@@ -9,6 +9,8 @@
 // Application::notify, which shows "Kaputt." in the error box and returns; the loop goes on with
 // the next event. An EAbort takes the same road and shows nothing.
 
+#include <teilwerk/form/rules.h>
+
 #include <QApplication>
 #include <QString>
 
@@ -21,17 +23,12 @@ class QWidget;
 namespace teilwerk {
 
 // The silent kind of error: it ends what a handler was doing and is shown nowhere.
-class EAbort : public std::exception {
-  public:
-    const char* what() const noexcept override { return "Vorgang abgebrochen"; }
-};
+using form::EAbort;
 
 // The caption of every error box.
 QString applicationTitle();
 
-// The error box's text: the message with a full stop appended when its last character's code
-// lies above that of the full stop (0x2E).
-//   "Datei fehlt" -> "Datei fehlt."   "Fertig." -> "Fertig."   "Halt!" -> "Halt!"   "" -> ""
+// The error box's text (form::errorBoxText): "Datei fehlt" -> "Datei fehlt."
 QString errorBoxText(const QString& message);
 
 // A modal box with errorBoxText(message), the application title as caption, the critical icon and

@@ -56,6 +56,10 @@ FormUpdate Form::inputChanged(Input input, std::u16string_view text) {
     return edDickeChange();
 }
 
+void Form::setText(Input input, std::u16string_view text) {
+    m_inputs[index(input)] = text;
+}
+
 FormUpdate Form::directionChanged(int itemIndex) {
     if (itemIndex == m_itemIndex)
         return {};

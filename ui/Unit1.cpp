@@ -4,8 +4,12 @@
 #include "fonts.h"
 #include "scaling.h"
 
+#include <teilwerk/form/rules.h>
+#include <teilwerk/numbertext.h>
+
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QString>
@@ -14,6 +18,7 @@
 
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,10 +26,43 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-constexpr int tooltipWakeUpMs = 500;
-constexpr int tooltipDurationMs = 2500;
+namespace form = teilwerk::form;
 
-// Qt's own wake-up delay is 700 ms; the window's tooltips come after 500.
+// Unit1.ui as the program carries it, the same file setupUi was generated from.
+form::FormLayout readLayout() {
+    QFile file(QStringLiteral(":/Unit1.ui"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Das Formular Unit1.ui fehlt");
+    const QByteArray data = file.readAll();
+    return form::parseForm(
+        std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+}
+
+std::u16string_view textOf(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.constData()),
+            static_cast<std::size_t>(text.size())};
+}
+
+form::Key keyOf(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return form::Key::Left;
+    case Qt::Key_Right:
+        return form::Key::Right;
+    case Qt::Key_Up:
+        return form::Key::Up;
+    case Qt::Key_Down:
+        return form::Key::Down;
+    case Qt::Key_Tab:
+        return form::Key::Tab;
+    case Qt::Key_Backtab:
+        return form::Key::Backtab;
+    default:
+        return form::Key::Other;
+    }
+}
+
+// The tooltip wake-up delay is a style hint (Qt's own is 700 ms).
 class TooltipTimingStyle : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;
@@ -32,83 +70,65 @@ class TooltipTimingStyle : public QProxyStyle {
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
-            return tooltipWakeUpMs;
+            return form::tooltipWakeUpMs;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
-// A key press hides a visible tooltip at once. Qt already does that for clicks, and cancels a
-// tooltip that is about to show on either, but on X11 it leaves a visible one up while the user
-// types; QToolTip::hideText() alone would let it linger for another 300 ms.
-class TooltipHider : public QObject {
+// Every key press and click in the window passes here first: what hides a tooltip, which keys
+// move the focus, and the arrow keys of the direction items, all as the form says.
+class KeyRules : public QObject {
   public:
-    using QObject::QObject;
+    KeyRules(QAbstractButton* first, QAbstractButton* second, QObject* parent)
+        : QObject(parent), m_items{first, second} {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            !isModifier(static_cast<QKeyEvent*>(event)->key())) {
-            QToolTip::hideText();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->inherits("QTipLabel"))
-                    w->hide();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    static bool isModifier(int key) {
-        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-               key == Qt::Key_Meta || key == Qt::Key_AltGr;
-    }
-};
-
-// The two direction items behave as one control: every arrow key moves to the other item and
-// checks it, wrapping around (Qt's own arrows stop at the ends and ignore Left/Right in a column).
-class DirectionKeys : public QObject {
-  public:
-    DirectionKeys(QAbstractButton* first, QAbstractButton* second, QObject* parent)
-        : QObject(parent), m_first(first), m_second(second) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Up:
-            case Qt::Key_Down: {
-                QAbstractButton* other = watched == m_first ? m_second : m_first;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            if (form::cancelsTooltip(form::UserInput::MouseClick))
+                hideTooltip();
+        } else if (type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (form::cancelsTooltip(form::UserInput::KeyPress))
+                hideTooltip();
+            const form::Key k = keyOf(key->key());
+            const Qt::KeyboardModifiers mods = key->modifiers();
+            const form::Modifiers m{mods.testFlag(Qt::ShiftModifier),
+                                    mods.testFlag(Qt::ControlModifier),
+                                    mods.testFlag(Qt::AltModifier)};
+            // Qt itself moves the focus on Tab and Shift+Tab; a combination that must not move
+            // it stops here.
+            if ((k == form::Key::Tab || k == form::Key::Backtab) &&
+                form::focusStepFor(k, m) == form::FocusStep::None)
+                return true;
+            // Qt's own arrows stop at the ends and ignore Left and Right in a column.
+            const int focused = watched == m_items[0] ? 0 : watched == m_items[1] ? 1 : -1;
+            if (const std::optional<int> target = form::itemAfterArrow(focused, k, 2)) {
+                QAbstractButton* other = m_items[static_cast<std::size_t>(*target)];
                 other->setFocus(Qt::OtherFocusReason);
                 other->setChecked(true);
                 return true;
             }
-            default:
-                break;
-            }
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
-    QAbstractButton* m_first;
-    QAbstractButton* m_second;
+    // QToolTip::hideText() alone lets a visible tooltip linger for another 300 ms, and on X11 Qt
+    // leaves one up while the user types.
+    static void hideTooltip() {
+        QToolTip::hideText();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel"))
+                w->hide();
+    }
+
+    std::array<QAbstractButton*, 2> m_items;
 };
-
-std::u16string_view textOf(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.constData()),
-            static_cast<std::size_t>(text.size())};
-}
-
-void showResult(QLineEdit* field, const std::optional<std::u16string>& text) {
-    if (!text)
-        return;
-    const QString shown = QString::fromStdU16String(*text);
-    if (shown != field->text())
-        field->setText(shown);
-}
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_layout(readLayout()), m_form(m_layout) {
     teilwerk::ui::provideTahoma();
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -117,9 +137,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* field : {edDicke, edHoehe, edBreite, edAnschlag, edWinkel, edSchnitt})
         field->setMaxLength(std::numeric_limits<int>::max());
     setWindowFont();
-    setUpTooltips();
+    setUpKeysAndTooltips();
     setUpDirectionItems();
-    teilwerk::ui::layOutToFit(this, teilwerk::ui::textHeightOf(font()));
+    teilwerk::ui::layOutToFit(this, m_layout, teilwerk::ui::textHeightOf(font()));
     connectInputs();
     FormCreate(this);
 }
@@ -128,78 +148,83 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::setWindowFont() {
     QFont windowFont = font();
-    windowFont.setPixelSize(
-        teilwerk::ui::fontPixelSize(property("fontPixelSize").toInt(), logicalDpiY()));
+    windowFont.setPixelSize(form::fontPixelSize(m_layout.fontPixelSize, logicalDpiY()));
     windowFont.setBold(false);
     windowFont.setItalic(false);
     setFont(windowFont);
 }
 
-void TfrmMain::setUpTooltips() {
+void TfrmMain::setUpKeysAndTooltips() {
     // A widget's style is not inherited by its children, so each one gets the timing style.
     // Over the application's style, whichever the user chose.
     auto* style = new TooltipTimingStyle(QApplication::style()->name());
     style->setParent(this);
-    auto* hider = new TooltipHider(this);
+    auto* keys = new KeyRules(rbLinks, rbRechts, this);
     setStyle(style);
-    installEventFilter(hider);
+    installEventFilter(keys);
+    if (form::tooltipsWhileInactive)
+        setAttribute(Qt::WA_AlwaysShowToolTips);
     for (QWidget* w : findChildren<QWidget*>()) {
         w->setStyle(style);
-        w->installEventFilter(hider);
+        w->installEventFilter(keys);
         if (!w->toolTip().isEmpty())
-            w->setToolTipDuration(tooltipDurationMs);
+            w->setToolTipDuration(form::tooltipDurationMs);
     }
 }
 
 void TfrmMain::setUpDirectionItems() {
-    auto* keys = new DirectionKeys(rbLinks, rbRechts, this);
-    for (QAbstractButton* item : {rbLinks, rbRechts}) {
-        item->installEventFilter(keys);
-        // Only the checked item is a tab stop; the other one can still be clicked.
-        item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-        connect(item, &QAbstractButton::toggled, this, [item](bool checked) {
-            item->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-        });
-    }
+    updateTabStop();
+}
+
+void TfrmMain::updateTabStop() {
+    // Only one item is a tab stop; the other one can still be clicked.
+    const int stop = m_form.tabStopItem();
+    rbLinks->setFocusPolicy(stop == 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    rbRechts->setFocusPolicy(stop == 1 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TfrmMain::connectInputs() {
-    for (QLineEdit* field : {edDicke, edWinkel, edHoehe, edBreite})
-        connect(field, &QLineEdit::textEdited, this, [this, field] { edDickeChange(field); });
+    for (QLineEdit* field : {edDicke, edWinkel, edHoehe, edBreite}) {
+        const form::Input input = *form::inputNamed(field->objectName().toStdString());
+        connect(field, &QLineEdit::textEdited, this, [this, input](const QString& text) {
+            writeResults(m_form.inputChanged(input, textOf(text)));
+        });
+        // Also after a user edit, which textEdited has already passed on; this keeps a text set
+        // by code (setText) what the form reads too.
+        connect(field, &QLineEdit::textChanged, this,
+                [this, input](const QString& text) { m_form.setText(input, textOf(text)); });
+    }
     // Of the two toggles that one change of direction causes, only the newly checked item's counts.
-    for (QAbstractButton* item : {rbLinks, rbRechts})
-        connect(item, &QAbstractButton::toggled, this, [this](bool checked) {
-            if (checked)
-                edDickeChange(rgRichtung);
+    const std::pair<QAbstractButton*, int> items[] = {{rbLinks, 0}, {rbRechts, 1}};
+    for (const auto& [item, index] : items)
+        connect(item, &QAbstractButton::toggled, this, [this, index = index](bool checked) {
+            if (!checked)
+                return;
+            const teilwerk::form::FormUpdate update = m_form.directionChanged(index);
+            updateTabStop();
+            writeResults(update);
         });
 }
 
 void TfrmMain::FormCreate(QObject* /*Sender*/) {
-    teilwerk::setDefaults();
+    m_form.FormCreate();
 }
 
 void TfrmMain::edDickeChange(QObject* /*Sender*/) {
-    const QString winkel = edWinkel->text();
-    const QString dicke = edDicke->text();
-    const QString hoehe = edHoehe->text();
-    const QString breite = edBreite->text();
-    const teilwerk::CalcInputs inputs{textOf(winkel), textOf(dicke), textOf(hoehe), textOf(breite),
-                                      itemIndex()};
-    if (m_observer)
-        m_observer(inputs);
-    const teilwerk::CalcOutputs results = teilwerk::recalculate(inputs);
-    showResult(edSchnitt, results.Schnitt);
-    showResult(edAnschlag, results.Anschlag);
+    writeResults(m_form.edDickeChange());
 }
 
-void TfrmMain::setRecalculationObserver(RecalculationObserver observer) {
-    m_observer = std::move(observer);
+void TfrmMain::writeResults(const teilwerk::form::FormUpdate& update) {
+    if (update.Schnitt)
+        edSchnitt->setText(QString::fromStdU16String(*update.Schnitt));
+    if (update.Anschlag)
+        edAnschlag->setText(QString::fromStdU16String(*update.Anschlag));
 }
 
-int TfrmMain::itemIndex() const {
-    if (rbLinks->isChecked())
-        return 0;
-    if (rbRechts->isChecked())
-        return 1;
-    return -1;
+void TfrmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        const char16_t separator = teilwerk::formatSettings().decimalSeparator;
+        writeResults(m_form.separatorChanged(std::u16string_view(&separator, 1)));
+    }
+    QWidget::changeEvent(event);
 }

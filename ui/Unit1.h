@@ -1,33 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Teilwerk's one window. Its layout (positions, texts, tooltips, enabled states, colours, creation
-// and tab order) is data in Unit1.ui, loaded by setupUi; this class adds what a layout file cannot
-// say: the window font and its scaling, the keyboard rules of the two direction items, the
-// tooltip timing, and the wiring of every input to the one recalculation in teilwerk_calc.
-//
-// One event, end to end. The window shows its presets ("3,0", "45", "4,24", "nach links"), and
-// the user types "2" into edHoehe. QLineEdit emits textEdited, which it does for each edit by the
-// user (typing, deleting, cutting, pasting, undoing) and never for setText. That calls
-// edDickeChange, which reads the four texts exactly as shown and the direction's ItemIndex (0,
-// "nach links" is checked) and hands them to teilwerk::recalculate. The core stores angle,
-// thickness and kerf, and returns the kerf text "4,24" and no fence text, because the width is
-// empty. edSchnitt already shows "4,24", so it is left untouched; edAnschlag stays empty. A
-// result written with setText raises no textEdited, so it never starts a second recalculation.
-// A change of direction comes in the same way through the checked item's toggled(true).
+// Teilwerk's one window on Qt Widgets. setupUi builds the widgets from Unit1.ui; the form
+// (teilwerk/form/form.h, which traces one keystroke through both windows) reads the same file and
+// holds every rule. This class only turns Qt's events into the form's calls and writes what the
+// form answers: user edits (textEdited, never raised by setText) and the checked item's
+// toggled(true) go in, result texts come out.
 
 #include "ui_Unit1.h"
 
-#include <teilwerk/calculation.h>
+#include <teilwerk/form/form.h>
+#include <teilwerk/form/layout.h>
 
 #include <QWidget>
 
-#include <functional>
-
 class TfrmMain : public QWidget, private Ui::TfrmMain {
   public:
-    // Loads the layout, sets the window font and scales the layout to it, connects the events and
-    // runs FormCreate. Nothing is computed and no event fires; the window shows the presets.
+    // Loads the layout, sets the window font and lays the window out for it, connects the events
+    // and runs FormCreate. Nothing is computed and no event fires; the window shows the presets.
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -37,22 +27,28 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     // The window's creation event: gives the calculation state its defaults. Touches no control.
     void FormCreate(QObject* Sender);
 
-    // The recalculation, for every change of an input text and of the direction. Sender is not
-    // looked at. A result field is written only when its new text differs from the shown one.
+    // The recalculation from the inputs as they stand. Sender is not looked at. A result field is
+    // written only when its new text differs from the shown one.
     void edDickeChange(QObject* Sender);
 
-    // Sees the inputs of every recalculation just before it runs; tests count changes with it.
-    using RecalculationObserver = std::function<void(const teilwerk::CalcInputs&)>;
-    void setRecalculationObserver(RecalculationObserver observer);
+    teilwerk::form::Form& form() { return m_form; }
+    // The layout file as the form read it.
+    const teilwerk::form::FormLayout& layoutData() const { return m_layout; }
+
+  protected:
+    // A QEvent::LocaleChange tells the window that the regional decimal symbol was read again.
+    void changeEvent(QEvent* event) override;
 
   private:
-    int itemIndex() const;
     void setWindowFont();
-    void setUpTooltips();
+    void setUpKeysAndTooltips();
     void setUpDirectionItems();
     void connectInputs();
+    void updateTabStop();
+    void writeResults(const teilwerk::form::FormUpdate& update);
 
-    RecalculationObserver m_observer;
+    teilwerk::form::FormLayout m_layout;
+    teilwerk::form::Form m_form;
 };
 
 // The application's main window; the start-up creates it and stores it here.

@@ -8,52 +8,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRawFont>
+#include <QString>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
-#include <QVariant>
 #include <QWidget>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace teilwerk::ui {
 namespace {
 
-constexpr char designGeometryKey[] = "teilwerkDesignGeometry";
-
-// An edit is as tall as its text plus its border and inner margins, whatever the scale.
-constexpr int editExtraHeight = 8;
-
-// The largest text height the fitting search tries; far beyond any font a window would use.
-constexpr int maxTextHeight = 8 * designTextHeight;
-
-int roundHalfAway(double v) {
-    return static_cast<int>(std::lround(v));
-}
+using form::FormControl;
+using form::FormSize;
 
 std::uint16_t bigEndian16(const QByteArray& table, int offset) {
     return static_cast<std::uint16_t>((static_cast<unsigned char>(table[offset]) << 8) |
                                       static_cast<unsigned char>(table[offset + 1]));
 }
 
-QRect designGeometry(QWidget* w) {
-    QVariant stored = w->property(designGeometryKey);
-    if (!stored.isValid()) {
-        stored = w->geometry();
-        w->setProperty(designGeometryKey, stored);
-    }
-    return stored.toRect();
-}
-
-// The widgets that the layout file places: the form's children and the group's items.
-std::vector<QWidget*> placedChildren(const QWidget* parent) {
-    std::vector<QWidget*> out;
-    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isWindow())
-            out.push_back(w);
-    return out;
+int roundHalfAway(double v) {
+    return static_cast<int>(std::lround(v));
 }
 
 QRect groupTitleRect(const QGroupBox* group) {
@@ -68,36 +45,56 @@ QRect groupTitleRect(const QGroupBox* group) {
                                           group);
 }
 
-void checkSiblings(const QWidget* parent, QStringList& faults) {
-    const std::vector<QWidget*> children = placedChildren(parent);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const QWidget* a = children[i];
-        if (!parent->rect().contains(a->geometry()))
-            faults << a->objectName() + QStringLiteral(" sticks out of ") + parent->objectName();
-        for (std::size_t j = i + 1; j < children.size(); ++j)
-            if (a->geometry().intersects(children[j]->geometry()))
-                faults << a->objectName() + QStringLiteral(" overlaps ") +
-                              children[j]->objectName();
-    }
+QRect toQRect(const form::FormRect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
+// Measures the window's widgets for the form. The heading's own font follows the text height, so
+// it is set before its caption is measured. Heights are text heights the way Windows measures
+// them (textHeightOf), read from each font's tables once a layout.
+form::MeasureControl measureIn(QWidget* window, const form::FormLayout& layout) {
+    return [window, &layout, heights = std::vector<std::pair<QFont, int>>()](
+               const FormControl& c, int textHeight) mutable -> FormSize {
+        QWidget* w = window->findChild<QWidget*>(QString::fromStdString(c.name));
+        if (!w)
+            return {};
+        if (c.bold) {
+            QFont own = w->font();
+            own.setPixelSize(form::ownFontPixelSize(layout, textHeight));
+            if (own != w->font())
+                w->setFont(own);
+        }
+        const auto heightOf = [&heights](const QFont& font) {
+            for (const auto& [known, height] : heights)
+                if (known == font)
+                    return height;
+            return heights.emplace_back(font, textHeightOf(font)).second;
+        };
+        switch (c.kind) {
+        case FormControl::Kind::Edit:
+            return {0, heightOf(w->font())};
+        case FormControl::Kind::Label:
+            return {w->sizeHint().width(), heightOf(w->font())};
+        case FormControl::Kind::Group: {
+            const QRect title = groupTitleRect(static_cast<QGroupBox*>(w));
+            return {title.right() + 1, title.bottom()};
+        }
+        case FormControl::Kind::RadioItem:
+            break;
+        }
+        const QSize hint = w->sizeHint();
+        return {hint.width(), hint.height()};
+    };
+}
+
+void apply(QWidget* window, const form::Placement& placement) {
+    for (const form::PlacedControl& c : placement.controls)
+        if (QWidget* w = window->findChild<QWidget*>(QString::fromStdString(c.name)))
+            w->setGeometry(toQRect(c.rect));
+    window->setFixedSize(placement.clientWidth, placement.clientHeight);
 }
 
 } // namespace
-
-int scaled(int value, int textHeight) {
-    return roundHalfAway(static_cast<double>(value) * textHeight / designTextHeight);
-}
-
-QRect scaledRect(const QRect& design, int textHeight) {
-    const int left = scaled(design.x(), textHeight);
-    const int top = scaled(design.y(), textHeight);
-    const int right = scaled(design.x() + design.width(), textHeight);
-    const int bottom = scaled(design.y() + design.height(), textHeight);
-    return {left, top, right - left, bottom - top};
-}
-
-int fontPixelSize(int designPixelSize, int dpi) {
-    return roundHalfAway(static_cast<double>(designPixelSize) * dpi / 96.0);
-}
 
 int textHeightOf(const QFont& font) {
     const QRawFont raw = QRawFont::fromFont(font);
@@ -114,68 +111,16 @@ int textHeightOf(const QFont& font) {
     return roundHalfAway(metrics.ascent()) + roundHalfAway(metrics.descent());
 }
 
-void layOut(QWidget* form, int textHeight) {
-    const QRect client = designGeometry(form);
-    // The edits share the window's font: its text height is read from the font's tables once.
-    QFont measuredFont;
-    int measuredHeight = -1;
-    for (QWidget* w : placedChildren(form)) {
-        std::vector<QWidget*> items{w};
-        if (qobject_cast<QGroupBox*>(w))
-            for (QWidget* item : placedChildren(w))
-                items.push_back(item);
-        for (QWidget* item : items) {
-            QRect r = scaledRect(designGeometry(item), textHeight);
-            if (qobject_cast<QLineEdit*>(item)) {
-                if (measuredHeight < 0 || item->font() != measuredFont) {
-                    measuredFont = item->font();
-                    measuredHeight = textHeightOf(measuredFont);
-                }
-                r.setHeight(measuredHeight + editExtraHeight);
-            } else if (auto* label = qobject_cast<QLabel*>(item)) {
-                const QSize caption = label->sizeHint();
-                r.setSize({caption.width(), std::max(r.height(), caption.height())});
-            }
-            item->setGeometry(r);
-        }
-    }
-    form->setFixedSize(scaled(client.width(), textHeight), scaled(client.height(), textHeight));
+void layOut(QWidget* window, const form::FormLayout& layout, int textHeight) {
+    apply(window, form::placeForm(layout, textHeight, measureIn(window, layout)));
 }
 
-QStringList layoutFaults(const QWidget* form) {
-    QStringList faults;
-    checkSiblings(form, faults);
-    for (const QWidget* w : placedChildren(form)) {
-        if (auto* label = qobject_cast<const QLabel*>(w)) {
-            const QSize caption = label->sizeHint();
-            if (caption.width() > w->width() || caption.height() > w->height())
-                faults << w->objectName() + QStringLiteral(" clips its caption");
-        } else if (auto* group = qobject_cast<const QGroupBox*>(w)) {
-            checkSiblings(group, faults);
-            const QRect title = groupTitleRect(group);
-            if (title.right() >= group->width() - 1)
-                faults << w->objectName() + QStringLiteral(" clips its title");
-            for (const QWidget* item : placedChildren(group)) {
-                if (!qobject_cast<const QAbstractButton*>(item))
-                    continue;
-                const QSize caption = item->sizeHint();
-                if (caption.width() > item->width() || caption.height() > item->height())
-                    faults << item->objectName() + QStringLiteral(" clips its caption");
-                if (item->y() < title.bottom())
-                    faults << item->objectName() + QStringLiteral(" runs into the group title");
-            }
-        }
-    }
-    return faults;
-}
-
-int layOutToFit(QWidget* form, int textHeight) {
-    int h = std::max(textHeight, 1);
-    for (;; ++h) {
-        layOut(form, h);
-        if (h >= maxTextHeight || layoutFaults(form).isEmpty())
-            return h;
-    }
+int layOutToFit(QWidget* window, const form::FormLayout& layout, int textHeight) {
+    const form::Placement placement =
+        form::placeFormToFit(layout, textHeight, measureIn(window, layout));
+    apply(window, placement);
+    // The heading's font was last set for the last height tried, which is the one placed.
+    return placement.textHeight;
 }
 
 } // namespace teilwerk::ui

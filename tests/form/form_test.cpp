@@ -121,6 +121,14 @@ TEST_F(FormTest, ANewDecimalSymbolRewritesNothingAndReadsTheNextTextsWithIt) {
     }
 }
 
+TEST_F(FormTest, AProgramWrittenTextIsReadNextTimeButIsNoChange) {
+    form.setText(Input::Hoehe, u"20");
+    form.setText(Input::Breite, u"100");
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(form.inputChanged(Input::Winkel, u"45"), write({}, u"37,88"));
+    EXPECT_EQ(runs.size(), 1u);
+}
+
 TEST(FormNames, MapTheFourInputsAndNothingElse) {
     for (Input input : allInputs)
         EXPECT_EQ(inputNamed(nameOf(input)), input);

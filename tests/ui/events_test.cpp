@@ -110,6 +110,12 @@ TEST_F(WindowTest, EachUserEditOfAnInputIsOneRecalculation) {
              type("4");
          },
          "4", 1},
+        {"typing the same character over a selected one", "edHoehe", "7",
+         [&] {
+             ctrl(Qt::Key_A);
+             type("7");
+         },
+         "7", 1},
         {"typing, then undo", "edHoehe", "20",
          [&] {
              type("5");

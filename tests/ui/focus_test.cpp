@@ -34,6 +34,20 @@ TEST_F(WindowTest, TabRunsThroughTheCheckedDirectionAndTheFourInputs) {
     EXPECT_EQ(runs.size(), 1u); // only the arrow key
 }
 
+TEST_F(WindowTest, CtrlTabAndAltTabMoveNoFocus) {
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "edDicke");
+    for (Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier,
+          Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        key(Qt::Key_Tab, mods);
+        EXPECT_EQ(focusedName(), "edDicke") << mods.toInt();
+    }
+    key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "edDicke");
+    EXPECT_EQ(edit("edDicke")->text(), "3,0");
+}
+
 TEST_F(WindowTest, EnteringAFieldByTabSelectsItsTextAndByClickDoesNot) {
     key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "edDicke");

@@ -56,7 +56,7 @@ TEST_F(WindowTest, UsesTheInstalledTahomaAt13Pixels) {
     EXPECT_EQ(window->font().pixelSize(), 13);
     EXPECT_EQ(teilwerk::ui::textHeightOf(window->font()), 16);
     // The layout file states the same base for the Windows front end.
-    EXPECT_EQ(window->property("designTextHeight").toInt(), teilwerk::ui::designTextHeight);
+    EXPECT_EQ(window->property("designTextHeight").toInt(), window->layoutData().designTextHeight);
     const QFont heading = find<QLabel>("Label7")->font();
     EXPECT_TRUE(heading.bold());
     EXPECT_EQ(QFontInfo(heading).family(), "Tahoma");
@@ -144,25 +144,8 @@ TEST_F(WindowTest, HasTheDesignedTextsOrderAndSettings) {
         EXPECT_TRUE(edit(name)->isEnabled()) << name;
 }
 
-TEST(Scaling, RoundsEachEdgeHalfAwayFromZero) {
-    struct Case {
-        int value, textHeight, expected;
-    };
-    const Case cases[] = {
-        {290, 16, 290}, {290, 20, 363}, {339, 20, 424},   {45, 20, 56},  {354, 20, 443},
-        {242, 20, 303}, {8, 24, 12},    {-290, 20, -363}, {105, 15, 98}, {0, 20, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(teilwerk::ui::scaled(c.value, c.textHeight), c.expected)
-            << c.value << " at " << c.textHeight;
-    EXPECT_EQ(teilwerk::ui::scaledRect({290, 45, 49, 24}, 20), QRect(363, 56, 61, 30));
-    EXPECT_EQ(teilwerk::ui::fontPixelSize(13, 96), 13);
-    EXPECT_EQ(teilwerk::ui::fontPixelSize(13, 120), 16);
-    EXPECT_EQ(teilwerk::ui::fontPixelSize(13, 144), 20);
-}
-
 TEST_F(WindowTest, ATextHeightOf20ScalesTheWindowAsTheWorkedExample) {
-    teilwerk::ui::layOut(window.get(), 20);
+    teilwerk::ui::layOut(window.get(), window->layoutData(), 20);
     EXPECT_EQ(window->size(), QSize(443, 303));
     const QRect dicke = edit("edDicke")->geometry();
     EXPECT_EQ(dicke.topLeft(), QPoint(363, 56));
@@ -172,7 +155,7 @@ TEST_F(WindowTest, ATextHeightOf20ScalesTheWindowAsTheWorkedExample) {
     EXPECT_EQ(item("rbRechts")->geometry(), QRect(10, 48, 119, 26));
     EXPECT_TRUE(visibleFaults(window.get()).isEmpty());
 
-    teilwerk::ui::layOut(window.get(), 16); // back to the design, from the remembered geometry
+    teilwerk::ui::layOut(window.get(), window->layoutData(), 16); // back to the design
     EXPECT_EQ(window->size(), QSize(354, 242));
     EXPECT_EQ(edit("edDicke")->geometry(), QRect(290, 45, 49, 24));
 }
@@ -182,10 +165,11 @@ TEST_F(WindowTest, AWiderFallbackFontMakesTheLayoutGrowUntilNothingOverlaps) {
     fallback.setPixelSize(13);
     window->setFont(fallback);
     ASSERT_EQ(QFontInfo(window->font()).family(), "DejaVu Sans");
-    teilwerk::ui::layOut(window.get(), teilwerk::ui::textHeightOf(fallback));
+    teilwerk::ui::layOut(window.get(), window->layoutData(), teilwerk::ui::textHeightOf(fallback));
     ASSERT_FALSE(visibleFaults(window.get()).isEmpty()) << "the design layout should not fit";
 
-    const int h = teilwerk::ui::layOutToFit(window.get(), teilwerk::ui::textHeightOf(fallback));
+    const int h = teilwerk::ui::layOutToFit(window.get(), window->layoutData(),
+                                            teilwerk::ui::textHeightOf(fallback));
     EXPECT_GT(h, 16);
     EXPECT_GT(window->width(), 354);
     EXPECT_TRUE(visibleFaults(window.get()).isEmpty())

@@ -107,10 +107,19 @@ TEST_F(TooltipTest, AnInputsTooltipGoesAwayAfterTwoAndAHalfSeconds) {
     EXPECT_GE(t.elapsed(), 2000);
 }
 
-TEST_F(TooltipTest, AKeyPressHidesTheTooltip) {
-    ASSERT_TRUE(hover(edit("edDicke"), 3000));
-    key(Qt::Key_Home);
-    EXPECT_FALSE(QToolTip::isVisible());
+TEST_F(TooltipTest, AKeyPressHidesTheTooltipAModifierAloneToo) {
+    for (Qt::Key k : {Qt::Key_Home, Qt::Key_Shift, Qt::Key_Control}) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(hover(edit("edDicke"), 3000));
+        key(k);
+        EXPECT_FALSE(QToolTip::isVisible());
+        QTest::mouseMove(window.get(), QPoint(window->width() - 5, window->height() - 5));
+        QTest::qWait(2100); // Qt shows the next one at once for 2 s after one has shown
+    }
+}
+
+TEST_F(WindowTest, TooltipsShowWhileTheWindowIsInactive) {
+    EXPECT_TRUE(window->testAttribute(Qt::WA_AlwaysShowToolTips));
 }
 
 TEST_F(TooltipTest, AKeyPressOrAClickCancelsATooltipAboutToShow) {

@@ -33,7 +33,7 @@ class WindowTest : public ::testing::Test {
         teilwerk::formatSettings().decimalSeparator = u',';
         teilwerk::calcState() = {};
         window = std::make_unique<TfrmMain>();
-        window->setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
+        window->form().setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
             runs.push_back({QString::fromStdU16String(std::u16string(in.Winkel)),
                             QString::fromStdU16String(std::u16string(in.Dicke)),
                             QString::fromStdU16String(std::u16string(in.Hoehe)),

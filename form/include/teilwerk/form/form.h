@@ -68,6 +68,10 @@ class Form {
     // also when the new text equals the old one, as when "3" is typed over a selected "3".
     FormUpdate inputChanged(Input input, std::u16string_view text);
 
+    // The program itself put a text into an input field (no user edit): kept as what the field
+    // shows, nothing recalculated.
+    void setText(Input input, std::u16string_view text);
+
     // The user checked a direction item: one recalculation when it is another item than the
     // checked one, nothing when it is the same (a click on the checked item).
     FormUpdate directionChanged(int itemIndex);
