@@ -172,9 +172,9 @@ void checkControls(const FormLayout& layout) {
             seen.emplace_back(&item, c.name.c_str());
     }
     for (const auto& [control, group] : seen) {
-        const auto known =
-            std::find_if(knownControls.begin(), knownControls.end(),
-                         [&](const KnownControl& k) { return control->name == k.name; });
+        const std::string& name = control->name;
+        const auto known = std::find_if(knownControls.begin(), knownControls.end(),
+                                        [&name](const KnownControl& k) { return name == k.name; });
         if (known == knownControls.end())
             fail("unbekanntes Steuerelement \"" + control->name + "\"");
         const bool inRightGroup =
