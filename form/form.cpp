@@ -3,6 +3,8 @@
 #include <teilwerk/form/rules.h>
 #include <teilwerk/numbertext.h>
 
+#include <cmath>
+
 namespace teilwerk::form {
 namespace {
 
@@ -11,6 +13,29 @@ constexpr std::array<std::string_view, 4> inputNames{"edDicke", "edWinkel", "edH
 std::u16string presetOf(const FormLayout& layout, std::string_view name) {
     const FormControl* c = layout.find(name);
     return c ? c->text : std::u16string();
+}
+
+// A number preset of the layout, which is written with a decimal comma, with the separator in
+// force: "3,0" -> "3.0" under '.'.
+std::u16string numberPresetOf(const FormLayout& layout, std::string_view name) {
+    std::u16string text = presetOf(layout, name);
+    for (char16_t& c : text)
+        if (c == u',')
+            c = formatSettings().decimalSeparator;
+    return text;
+}
+
+// The double that a text gives with the separator in force, as the state would store it; empty
+// for a text that does not read or whose value no double holds.
+std::optional<double> valueOf(std::u16string_view text) {
+    try {
+        const auto narrowed = static_cast<double>(textToNumber(text));
+        if (std::isinf(narrowed))
+            return std::nullopt;
+        return narrowed;
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
 }
 
 // Writes the new text into the form's copy of a result field; present in the update only when it
@@ -38,9 +63,9 @@ std::optional<Input> inputNamed(std::string_view name) {
 
 Form::Form(const FormLayout& layout) {
     for (Input input : allInputs)
-        m_inputs[index(input)] = presetOf(layout, nameOf(input));
-    m_kerf = presetOf(layout, "edSchnitt");
-    m_fence = presetOf(layout, "edAnschlag");
+        m_inputs[index(input)] = numberPresetOf(layout, nameOf(input));
+    m_kerf = numberPresetOf(layout, "edSchnitt");
+    m_fence = numberPresetOf(layout, "edAnschlag");
     if (const FormControl* group = layout.find("rgRichtung"))
         for (std::size_t i = 0; i < group->items.size(); ++i)
             if (group->items[i].checked)
@@ -49,6 +74,11 @@ Form::Form(const FormLayout& layout) {
 
 void Form::FormCreate() {
     setDefaults();
+    // The kerf preset is the defaults' kerf, rounded: shown as current.
+    const CalcState& s = calcState();
+    m_kerfBasis = KerfBasis{s.Winkel, s.Dicke, s.Schnitt};
+    m_fenceBasis.reset();
+    updateMarks();
 }
 
 FormUpdate Form::inputChanged(Input input, std::u16string_view text) {
@@ -58,18 +88,20 @@ FormUpdate Form::inputChanged(Input input, std::u16string_view text) {
 
 void Form::setText(Input input, std::u16string_view text) {
     m_inputs[index(input)] = text;
+    updateMarks();
 }
 
 FormUpdate Form::directionChanged(int itemIndex) {
     if (itemIndex == m_itemIndex)
-        return {};
+        return {std::nullopt, std::nullopt, m_marks};
     m_itemIndex = itemIndex;
     return edDickeChange();
 }
 
 FormUpdate Form::separatorChanged(std::u16string_view decimalSymbol) {
     formatSettings().decimalSeparator = decimalSeparatorFor(decimalSymbol);
-    return {};
+    updateMarks();
+    return {std::nullopt, std::nullopt, m_marks};
 }
 
 FormUpdate Form::edDickeChange() {
@@ -81,7 +113,37 @@ FormUpdate Form::edDickeChange() {
     FormUpdate update;
     update.Schnitt = changed(m_kerf, out.Schnitt);
     update.Anschlag = changed(m_fence, out.Anschlag);
+    noteResults(out);
+    update.marks = m_marks;
     return update;
+}
+
+void Form::noteResults(const CalcOutputs& out) {
+    const CalcState& s = calcState();
+    if (out.Schnitt)
+        m_kerfBasis = KerfBasis{s.Winkel, s.Dicke, s.Schnitt};
+    if (out.Anschlag)
+        m_fenceBasis = FenceBasis{s.Hoehe, s.Breite, s.Winkel, s.Schnitt, s.Richtung};
+    updateMarks();
+}
+
+void Form::updateMarks() {
+    std::array<std::optional<double>, 4> values;
+    for (Input input : allInputs) {
+        values[index(input)] = valueOf(text(input));
+        m_marks.invalid[index(input)] = !text(input).empty() && !values[index(input)];
+    }
+    const auto is = [&values](Input input, double basis) { return values[index(input)] == basis; };
+    const bool kerfCurrent = m_kerfBasis && is(Input::Winkel, m_kerfBasis->Winkel) &&
+                             is(Input::Dicke, m_kerfBasis->Dicke);
+    const bool fenceCurrent = kerfCurrent && m_fenceBasis &&
+                              is(Input::Hoehe, m_fenceBasis->Hoehe) &&
+                              is(Input::Breite, m_fenceBasis->Breite) &&
+                              m_fenceBasis->Richtung == (m_itemIndex == 0 ? -1 : 1) &&
+                              m_fenceBasis->Winkel == m_kerfBasis->Winkel &&
+                              m_fenceBasis->Schnitt == m_kerfBasis->Schnitt;
+    m_marks.kerfOutOfDate = !m_kerf.empty() && !kerfCurrent;
+    m_marks.fenceOutOfDate = !m_fence.empty() && !fenceCurrent;
 }
 
 int Form::tabStopItem() const {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace teilwerk;
@@ -22,6 +23,7 @@ class FormTest : public ::testing::Test {
     void SetUp() override {
         formatSettings().decimalSeparator = u',';
         calcState() = {};
+        form = Form(designLayout());
         form.FormCreate();
         form.setRecalculationObserver([this](const CalcInputs& in) {
             runs.push_back(std::u16string(in.Winkel) + u"|" + std::u16string(in.Dicke) + u"|" +
@@ -43,7 +45,7 @@ struct Step {
 };
 
 FormUpdate write(std::optional<std::u16string> kerf, std::optional<std::u16string> fence) {
-    return {std::move(kerf), std::move(fence)};
+    return {std::move(kerf), std::move(fence), {}};
 }
 
 auto type(Input input, std::u16string text) {
@@ -95,7 +97,9 @@ TEST_F(FormTest, EachUserActionIsOneRecalculationAndWritesOnlyWhatChanged) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         const std::size_t before = runs.size();
-        EXPECT_EQ(s.action(form), s.update);
+        const FormUpdate update = s.action(form);
+        EXPECT_EQ(update.Schnitt, s.update.Schnitt);
+        EXPECT_EQ(update.Anschlag, s.update.Anschlag);
         EXPECT_EQ(runs.size() - before, s.recalculations);
     }
     EXPECT_EQ(runs.back(), u"30|-|20|100|0");
@@ -116,7 +120,9 @@ TEST_F(FormTest, ANewDecimalSymbolRewritesNothingAndReadsTheNextTextsWithIt) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         const std::size_t before = runs.size();
-        EXPECT_EQ(s.action(form), s.update);
+        const FormUpdate update = s.action(form);
+        EXPECT_EQ(update.Schnitt, s.update.Schnitt);
+        EXPECT_EQ(update.Anschlag, s.update.Anschlag);
         EXPECT_EQ(runs.size() - before, s.recalculations);
     }
 }
@@ -127,6 +133,94 @@ TEST_F(FormTest, AProgramWrittenTextIsReadNextTimeButIsNoChange) {
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(form.inputChanged(Input::Winkel, u"45"), write({}, u"37,88"));
     EXPECT_EQ(runs.size(), 1u);
+}
+
+// Which inputs are marked invalid and which shown results out of date, after each situation in
+// which a result used to look current while it was not.
+TEST_F(FormTest, MarksRejectedInputsAndOutOfDateResultsUntilTheConditionEnds) {
+    struct Case {
+        const char* what;
+        std::vector<std::function<FormUpdate(Form&)>> actions;
+        std::vector<Input> invalid;
+        bool kerfOutOfDate, fenceOutOfDate;
+    };
+    const Case cases[] = {
+        {"everything readable", {}, {}, false, false},
+        {"the width emptied", {type(Input::Breite, u"")}, {}, false, true},
+        {"a unit in the width", {type(Input::Breite, u"12,5 mm")}, {Input::Breite}, false, true},
+        {"the unit taken out again",
+         {type(Input::Breite, u"12,5 mm"), type(Input::Breite, u"100")},
+         {},
+         false,
+         false},
+        {"a height no double holds", {type(Input::Hoehe, u"1e400")}, {Input::Hoehe}, false, true},
+        {"the thickness rejected while the angle changes",
+         {type(Input::Dicke, u"-"), type(Input::Winkel, u"30")},
+         {Input::Dicke},
+         true,
+         true},
+        {"the angle emptied", {type(Input::Winkel, u"")}, {}, true, true},
+        {"a point under the comma texts", {symbol(u".")}, {Input::Dicke}, true, true},
+        {"a point where every text is an integer",
+         {type(Input::Dicke, u"3"), symbol(u".")},
+         {},
+         false,
+         false},
+        {"back to the comma", {symbol(u"."), symbol(u",")}, {}, false, false},
+        {"an angle of exactly 90", {type(Input::Winkel, u"90")}, {}, false, true},
+        {"the other direction", {direction(1)}, {}, false, false},
+        {"a direction change after a rejected width",
+         {type(Input::Breite, u"x"), direction(1)},
+         {Input::Breite},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        EXPECT_EQ(form.marks(), Marks{});
+        form.inputChanged(Input::Hoehe, u"20");
+        ASSERT_EQ(form.inputChanged(Input::Breite, u"100").Anschlag, u"37,88");
+        FormUpdate last{std::nullopt, std::nullopt, form.marks()};
+        for (const auto& action : c.actions)
+            last = action(form);
+        Marks expected;
+        for (Input input : c.invalid)
+            expected.invalid[static_cast<std::size_t>(input)] = true;
+        expected.kerfOutOfDate = c.kerfOutOfDate;
+        expected.fenceOutOfDate = c.fenceOutOfDate;
+        EXPECT_EQ(last.marks, expected);
+        EXPECT_EQ(form.marks(), expected);
+    }
+}
+
+TEST_F(FormTest, AFenceWorkedOutFromAStaleKerfShowsItsRightValueOnceTheThicknessReads) {
+    form.inputChanged(Input::Hoehe, u"20");
+    form.inputChanged(Input::Breite, u"100");
+    form.inputChanged(Input::Dicke, u"-");
+    EXPECT_EQ(form.inputChanged(Input::Winkel, u"30").Anschlag, u"42,11"); // old kerf: marked
+    EXPECT_TRUE(form.marks().fenceOutOfDate);
+    EXPECT_EQ(form.inputChanged(Input::Dicke, u"3,0").Anschlag, u"42,49");
+    EXPECT_EQ(form.marks(), Marks{});
+}
+
+TEST(FormPresets, AreWrittenWithTheDecimalSymbolInForce) {
+    for (const auto& [separator, dicke, schnitt, fence] :
+         {std::tuple{u',', u"3,0", u"4,24", u"42,49"}, {u'.', u"3.0", u"4.24", u"42.49"}}) {
+        formatSettings().decimalSeparator = separator;
+        calcState() = {};
+        Form form(designLayout());
+        form.FormCreate();
+        EXPECT_EQ(form.text(Input::Dicke), dicke);
+        EXPECT_EQ(form.text(Input::Winkel), u"45");
+        EXPECT_EQ(form.kerfText(), schnitt);
+        EXPECT_EQ(form.marks(), Marks{});
+        form.inputChanged(Input::Hoehe, u"20");
+        form.inputChanged(Input::Breite, u"100");
+        EXPECT_EQ(form.inputChanged(Input::Winkel, u"30").Anschlag, fence);
+        EXPECT_EQ(form.marks(), Marks{});
+    }
+    formatSettings().decimalSeparator = u',';
 }
 
 TEST(FormNames, MapTheFourInputsAndNothingElse) {

@@ -49,16 +49,35 @@ std::string_view nameOf(Input input);
 // The input of that name; empty for a name that is no input ("edSchnitt", "Label1").
 std::optional<Input> inputNamed(std::string_view name);
 
+// What the window shows beside the texts, so that no number looks trustworthy that is not:
+// - an input is invalid when its text is not empty and cannot be read with the decimal symbol in
+//   force, or reads to a value that no double holds ("12,5 mm", "-", "1e400"); the window marks it;
+// - a result is out of date when it is shown (not empty) but was not computed from exactly the
+//   texts now shown, read with the symbol in force: the kerf from angle and thickness, the fence
+//   from height, width, direction and a kerf and angle that are current. The window draws it
+//   struck through. A new decimal symbol under which the texts still read to the same values
+//   leaves a result current, though its own text keeps the old symbol until it is written again.
+struct Marks {
+    std::array<bool, 4> invalid{}; // by Input
+    bool kerfOutOfDate = false, fenceOutOfDate = false;
+
+    bool isInvalid(Input input) const { return invalid[static_cast<std::size_t>(input)]; }
+    friend bool operator==(const Marks&, const Marks&) = default;
+};
+
 // What a window must do after a user action: write these result texts, each only present when it
-// differs from what the field shows.
+// differs from what the field shows, and show these marks.
 struct FormUpdate {
     std::optional<std::u16string> Schnitt, Anschlag;
+    Marks marks;
     friend bool operator==(const FormUpdate&, const FormUpdate&) = default;
 };
 
 class Form {
   public:
-    // The presets of the layout: the input and result texts and the checked direction item.
+    // The presets of the layout: the input and result texts and the checked direction item. The
+    // layout writes its number presets with a decimal comma; the form holds them with the
+    // separator in force ("3,0" and "4,24", or "3.0" and "4.24"), which the window shows.
     explicit Form(const FormLayout& layout);
 
     // The window's creation event: gives the calculation state its defaults. Touches no field.
@@ -89,6 +108,7 @@ class Form {
     const std::u16string& kerfText() const { return m_kerf; }
     const std::u16string& fenceText() const { return m_fence; }
     int itemIndex() const { return m_itemIndex; }
+    const Marks& marks() const { return m_marks; }
     // The direction item that is the tab stop now.
     int tabStopItem() const;
 
@@ -99,9 +119,24 @@ class Form {
   private:
     static std::size_t index(Input input) { return static_cast<std::size_t>(input); }
 
+    // The values a shown result was computed from, as the state held them.
+    struct KerfBasis {
+        double Winkel, Dicke, Schnitt;
+    };
+    struct FenceBasis {
+        double Hoehe, Breite, Winkel, Schnitt;
+        int Richtung;
+    };
+    // Records what the blocks that got to the end computed from, and updates the marks.
+    void noteResults(const CalcOutputs& out);
+    void updateMarks();
+
     std::array<std::u16string, 4> m_inputs;
     std::u16string m_kerf, m_fence;
     int m_itemIndex = -1;
+    std::optional<KerfBasis> m_kerfBasis;
+    std::optional<FenceBasis> m_fenceBasis;
+    Marks m_marks;
     RecalculationObserver m_observer;
 };
 
