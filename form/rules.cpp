@@ -36,6 +36,13 @@ bool cancelsTooltip(UserInput input) {
     return input == UserInput::KeyPress || input == UserInput::MouseClick;
 }
 
+std::u16string markedDescription(std::u16string_view ownDescription, std::u16string_view word) {
+    std::u16string text(ownDescription);
+    if (!text.empty())
+        text += u", ";
+    return text += word;
+}
+
 std::u16string errorBoxText(std::u16string_view message) {
     std::u16string text(message);
     if (!text.empty() && text.back() > u'.')

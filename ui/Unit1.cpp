@@ -134,8 +134,18 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_layout(readLayout()), m
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    for (QLineEdit* field : {edDicke, edHoehe, edBreite, edAnschlag, edWinkel, edSchnitt})
-        field->setMaxLength(std::numeric_limits<int>::max());
+    for (QLineEdit* edit : {edDicke, edHoehe, edBreite, edAnschlag, edWinkel, edSchnitt})
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    // The number presets in the decimal symbol in force, before any event is connected.
+    for (form::Input input : form::allInputs)
+        field(input)->setText(QString::fromStdU16String(m_form.text(input)));
+    edSchnitt->setText(QString::fromStdU16String(m_form.kerfText()));
+    edAnschlag->setText(QString::fromStdU16String(m_form.fenceText()));
+    m_resultPalette = edSchnitt->palette();
+    // A screen reader names each field after its caption.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (QWidget* buddy = label->buddy())
+            buddy->setAccessibleName(label->text());
     setWindowFont();
     setUpKeysAndTooltips();
     setUpDirectionItems();
@@ -184,15 +194,19 @@ void TfrmMain::updateTabStop() {
 }
 
 void TfrmMain::connectInputs() {
-    for (QLineEdit* field : {edDicke, edWinkel, edHoehe, edBreite}) {
-        const form::Input input = *form::inputNamed(field->objectName().toStdString());
-        connect(field, &QLineEdit::textEdited, this, [this, input](const QString& text) {
+    for (form::Input input : form::allInputs) {
+        QLineEdit* edit = field(input);
+        connect(edit, &QLineEdit::textEdited, this, [this, input](const QString& text) {
             writeResults(m_form.inputChanged(input, textOf(text)));
         });
         // Also after a user edit, which textEdited has already passed on; this keeps a text set
         // by code (setText) what the form reads too.
-        connect(field, &QLineEdit::textChanged, this,
-                [this, input](const QString& text) { m_form.setText(input, textOf(text)); });
+        connect(edit, &QLineEdit::textChanged, this, [this, input](const QString& text) {
+            if (m_form.text(input) != textOf(text)) {
+                m_form.setText(input, textOf(text));
+                showMarks(m_form.marks());
+            }
+        });
     }
     // Of the two toggles that one change of direction causes, only the newly checked item's counts.
     const std::pair<QAbstractButton*, int> items[] = {{rbLinks, 0}, {rbRechts, 1}};
@@ -200,7 +214,7 @@ void TfrmMain::connectInputs() {
         connect(item, &QAbstractButton::toggled, this, [this, index = index](bool checked) {
             if (!checked)
                 return;
-            const teilwerk::form::FormUpdate update = m_form.directionChanged(index);
+            const form::FormUpdate update = m_form.directionChanged(index);
             updateTabStop();
             writeResults(update);
         });
@@ -208,6 +222,52 @@ void TfrmMain::connectInputs() {
 
 void TfrmMain::FormCreate(QObject* /*Sender*/) {
     m_form.FormCreate();
+    showMarks(m_form.marks());
+}
+
+QLineEdit* TfrmMain::field(form::Input input) const {
+    switch (input) {
+    case form::Input::Dicke:
+        return edDicke;
+    case form::Input::Winkel:
+        return edWinkel;
+    case form::Input::Hoehe:
+        return edHoehe;
+    case form::Input::Breite:
+        break;
+    }
+    return edBreite;
+}
+
+void TfrmMain::showMarks(const form::Marks& marks) {
+    const auto color = [](form::FormColor c) { return QColor(c.red, c.green, c.blue); };
+    for (form::Input input : form::allInputs) {
+        QLineEdit* edit = field(input);
+        const bool invalid = marks.isInvalid(input);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, invalid
+                                             ? color(form::invalidInputBackground)
+                                             : QApplication::palette(edit).color(QPalette::Base));
+        edit->setPalette(palette);
+        edit->setAccessibleDescription(
+            invalid ? QString::fromStdU16String(form::markedDescription(
+                          edit->toolTip().toStdU16String(), form::invalidWord))
+                    : QString());
+    }
+    const std::pair<QLineEdit*, bool> results[] = {{edSchnitt, marks.kerfOutOfDate},
+                                                   {edAnschlag, marks.fenceOutOfDate}};
+    for (const auto& [result, outOfDate] : results) {
+        QPalette palette = m_resultPalette;
+        if (outOfDate)
+            palette.setColor(QPalette::Disabled, QPalette::Text, color(form::outOfDateText));
+        result->setPalette(palette);
+        QFont font = result->font();
+        font.setStrikeOut(outOfDate);
+        result->setFont(font);
+        result->setAccessibleDescription(
+            outOfDate ? QString::fromStdU16String(form::markedDescription(u"", form::outOfDateWord))
+                      : QString());
+    }
 }
 
 void TfrmMain::edDickeChange(QObject* /*Sender*/) {
@@ -219,6 +279,7 @@ void TfrmMain::writeResults(const teilwerk::form::FormUpdate& update) {
         edSchnitt->setText(QString::fromStdU16String(*update.Schnitt));
     if (update.Anschlag)
         edAnschlag->setText(QString::fromStdU16String(*update.Anschlag));
+    showMarks(update.marks);
 }
 
 void TfrmMain::changeEvent(QEvent* event) {

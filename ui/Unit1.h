@@ -46,9 +46,12 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     void connectInputs();
     void updateTabStop();
     void writeResults(const teilwerk::form::FormUpdate& update);
+    void showMarks(const teilwerk::form::Marks& marks);
+    QLineEdit* field(teilwerk::form::Input input) const;
 
     teilwerk::form::FormLayout m_layout;
     teilwerk::form::Form m_form;
+    QPalette m_resultPalette; // the result fields' palette while current
 };
 
 // The application's main window; the start-up creates it and stores it here.

@@ -70,6 +70,12 @@ TEST(Tooltips, AnyKeyPressModifiersTooAndAnyClickCancelThem) {
     EXPECT_FALSE(cancelsTooltip(UserInput::Wheel));
 }
 
+TEST(Marks, AMarkedFieldSaysItsDescriptionAndTheMark) {
+    EXPECT_EQ(markedDescription(u"Höhe des Werkstücks", invalidWord),
+              u"Höhe des Werkstücks, ungültig");
+    EXPECT_EQ(markedDescription(u"", outOfDateWord), u"veraltet");
+}
+
 TEST(ErrorBox, AppendsAFullStopAfterACharacterBeyondTheFullStop) {
     const struct {
         std::u16string_view message, text;

@@ -5,6 +5,8 @@
 // direction group, which keys move the focus, the tooltips' timing and what hides them, and the
 // error box. Each window maps its toolkit's keys and events onto these and does what they say.
 
+#include <teilwerk/form/layout.h>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -51,6 +53,23 @@ enum class UserInput { KeyPress, MouseClick, MouseMove, Wheel };
 // Whether the input hides a showing tooltip and cancels one about to show: any key press (a
 // modifier alone too) and any click. Moving the pointer or the wheel does not.
 bool cancelsTooltip(UserInput input);
+
+// ---- Marks (Marks in form.h says when)
+// -----------------------------------------------------------
+
+// The background of an input whose text does not read; its text stays as typed.
+inline constexpr FormColor invalidInputBackground{255, 224, 224};
+// The text of an out-of-date result, struck through: dimmer than the greyed text of a current one.
+inline constexpr FormColor outOfDateText{150, 150, 150};
+
+inline constexpr std::u16string_view invalidWord = u"ungültig";
+inline constexpr std::u16string_view outOfDateWord = u"veraltet";
+
+// A marked field's accessible description: its own description (the tooltip) and the mark's
+// word, so a screen reader says both. An unmarked field keeps the window's default description.
+//   ("Höhe des Werkstücks", "ungültig") -> "Höhe des Werkstücks, ungültig"   ("", "veraltet") ->
+//   "veraltet"
+std::u16string markedDescription(std::u16string_view ownDescription, std::u16string_view word);
 
 // ---- Error box ----------------------------------------------------------------------------------
 
