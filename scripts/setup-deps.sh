@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libglib2.0-dev libpng-dev gsettings-desktop-schemas
   fonts-wine fonts-dejavu-core xvfb xauth x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file
+  # release checks: Debian's package checker, and a reader of the .exe's version resource
+  lintian libimage-exiftool-perl
   # Windows front end, cross-built and tested under Wine
   g++-mingw-w64-i686-posix wine wine32:i386 icoutils
   # where the kernel runs no 32-bit x86 code, the Windows tests run on a 64-bit build

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds what users get, optimised and in fresh build directories, and puts it into dist/:
+#   teilwerk_<version>_amd64.deb   the Debian package, checked by lintian and the package test
+#   teilwerk-<version>-win32.exe   the Windows program, stripped, with its executable checked
+#   SHA256SUMS                     the SHA-256 sums of both (cd dist && sha256sum -c SHA256SUMS)
+# Installs missing Debian packages first (run as root). Builds no tests and no benchmarks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-deps.sh
+
+if [[ -n "$(git status --porcelain 2>/dev/null)" ]]; then
+  echo "release: the work tree has uncommitted changes; the artifacts contain them" >&2
+fi
+rm -rf build/dist-deb build/dist-win32 dist
+mkdir dist
+
+cmake --preset release -B build/dist-deb -DBUILD_TESTING=OFF -DTEILWERK_BENCH=OFF >/dev/null
+cmake --build build/dist-deb -j2
+cpack --config build/dist-deb/CPackConfig.cmake -B build/dist-deb/deb >/dev/null
+deb=$(echo build/dist-deb/deb/teilwerk_*_amd64.deb)
+version=$(dpkg-deb --field "$deb" Version)
+bash tests/app/package-test.sh "$deb"
+cp "$deb" dist/
+
+cmake --preset win32 -B build/dist-win32 -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/dist-win32 -j2 --target teilwerk
+exe=teilwerk-$version-win32.exe
+i686-w64-mingw32-strip -o "dist/$exe" build/dist-win32/win32/teilwerk.exe
+bash tests/win32/check-executable.sh "dist/$exe"
+exe_version=$(exiftool -s3 -ProductVersion "dist/$exe")
+[[ "$exe_version" == "$version" ]] ||
+  { echo "release: $exe says version $exe_version, the package $version" >&2; exit 1; }
+
+cd dist
+sha256sum "teilwerk_${version}_amd64.deb" "$exe" >SHA256SUMS
+echo "release $version in dist/:"
+cat SHA256SUMS
