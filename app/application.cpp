@@ -10,10 +10,16 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include <optional>
 #include <string>
@@ -85,6 +91,40 @@ QImage readPng(const QString& path) {
     return image;
 }
 
+// Qt ends the process with abort() when it finds no display; the messages it writes before are
+// held back, and a fatal one becomes one line and exit code 1.
+QtMessageHandler heldHandler = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage>* heldMessages = nullptr;
+
+void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs("teilwerk: keine Anzeige verfügbar: Das Fenster lässt sich nicht öffnen "
+                   "(DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
+                   stderr);
+        std::_Exit(1);
+    }
+    heldMessages->push_back({type, QByteArray(context.category), message});
+}
+
+std::unique_ptr<Application> createApplicationOrExit(int& argc, char** argv) {
+    std::vector<HeldMessage> held;
+    heldMessages = &held;
+    heldHandler = qInstallMessageHandler(holdOrEnd);
+    auto app = std::make_unique<Application>(argc, argv);
+    qInstallMessageHandler(heldHandler);
+    heldMessages = nullptr;
+    // The application started: what Qt said on the way is passed on as it would have been.
+    for (const HeldMessage& m : held)
+        qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()),
+                          m.text);
+    return app;
+}
+
 // Runs a function once, from the event loop, after the widget's first paint.
 class AfterFirstPaint : public QObject {
   public:
@@ -127,8 +167,14 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     char fallbackName[] = "teilwerk";
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
-    Application app(qtArgc, qtArgv);
+    std::unique_ptr<Application> appObject = createApplicationOrExit(qtArgc, qtArgv);
+    Application& app = *appObject;
     endSignals.listen();
+    // Qt's own texts, such as the edit fields' context menu, in the window's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     // Logging out or shutting down ends the program at once, without a question.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { QCoreApplication::exit(0); });

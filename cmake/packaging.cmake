@@ -21,6 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Teilwerk developers <dev@teilwerk.invalid>"
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# Qt's own texts (context menus, standard buttons) in German, as the window is.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # Without them the program still runs: the window then uses the system's sans-serif font, and
 # GNOME's region setting is not followed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, gsettings-desktop-schemas")

@@ -9,7 +9,8 @@ packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # Linux front end
-  qt6-base-dev qt6-base-dev-tools libgl-dev libglib2.0-dev libpng-dev gsettings-desktop-schemas
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglib2.0-dev libpng-dev
+  gsettings-desktop-schemas
   fonts-wine fonts-dejavu-core xvfb xauth x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file
   # release checks: Debian's package checker, and a reader of the .exe's version resource

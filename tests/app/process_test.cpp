@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -113,3 +114,16 @@ TEST(Process, IdleTakesNoProcessorTimeAndSigtermEndsWith0) {
 }
 
 } // namespace
+
+TEST(Process, WithoutADisplayEndsWith1AndOneLineOnStandardError) {
+    const std::string err = testing::TempDir() + "teilwerk-nodisplay.err";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " +
+                                std::string(TEILWERK_EXE) + " 2>" + err;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("keine Anzeige"), std::string::npos) << text;
+}
