@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,12 @@ std::string narrow(std::u16string_view text) {
 // One failure per differing input, but no more than a screenful when a change breaks them all.
 class Differences {
   public:
-    void add(const std::string& what) {
-        if (++m_count <= 10)
-            ADD_FAILURE() << what;
+    template <class... Parts> void add(const Parts&... parts) {
+        if (++m_count > 10)
+            return;
+        ::testing::Message message;
+        (message << ... << parts);
+        ADD_FAILURE() << message;
     }
     ~Differences() { EXPECT_EQ(m_count, 0) << "inputs on which the two ways differ"; }
 
@@ -55,13 +59,13 @@ class NumberTextPathsTest : public ::testing::Test {
     void compareRead(const std::u16string& text) {
         const std::optional<long double> byIntegers = textToNumberByIntegers(text);
         if (!byIntegers) {
-            m_differences.add("\"" + narrow(text) + "\": the integer way does not apply");
+            m_differences.add('"', narrow(text), "\": the integer way does not apply");
             return;
         }
         const long double byExtended = textToNumberByExtended(text);
         if (*byIntegers != byExtended || std::signbit(*byIntegers) != std::signbit(byExtended))
-            m_differences.add("\"" + narrow(text) + "\": " + hexOf(*byIntegers) + " by integers, " +
-                              hexOf(byExtended) + " extended");
+            m_differences.add('"', narrow(text), "\": ", hexOf(*byIntegers), " by integers, ",
+                              hexOf(byExtended), " extended");
     }
 
     // From 2^-33 (about 1.2 * 10^-10) to 10^17 the integer way must apply; outside, the two are
@@ -71,15 +75,14 @@ class NumberTextPathsTest : public ::testing::Test {
         const auto byIntegers = eighteenDigitsByIntegers(magnitude);
         if (!byIntegers) {
             if (mustApply)
-                m_differences.add(hexOf(magnitude) + ": the integer way does not apply");
+                m_differences.add(hexOf(magnitude), ": the integer way does not apply");
             return;
         }
         const teilwerk::detail::EighteenDigits byExtended = eighteenDigitsByExtended(magnitude);
         if (byIntegers->digits != byExtended.digits || byIntegers->exponent != byExtended.exponent)
-            m_differences.add(hexOf(magnitude) + ": 0." + std::to_string(byIntegers->digits) + "E" +
-                              std::to_string(byIntegers->exponent) + " by integers, 0." +
-                              std::to_string(byExtended.digits) + "E" +
-                              std::to_string(byExtended.exponent) + " extended");
+            m_differences.add(hexOf(magnitude), ": 0.", byIntegers->digits, 'E',
+                              byIntegers->exponent, " by integers, 0.", byExtended.digits, 'E',
+                              byExtended.exponent, " extended");
     }
 
     std::mt19937_64 m_random{20240611}; // fixed, so that a failure repeats
@@ -90,14 +93,17 @@ class NumberTextPathsTest : public ::testing::Test {
 // digits * 10^scale.
 std::u16string numberText(const std::string& digits, std::size_t integerDigits, int scale,
                           bool negative) {
-    std::string text = negative ? "-" : "";
-    text += digits.substr(0, integerDigits);
+    std::ostringstream text;
+    if (negative)
+        text << '-';
+    text << digits.substr(0, integerDigits);
     if (integerDigits < digits.size())
-        text += "," + digits.substr(integerDigits);
+        text << ',' << digits.substr(integerDigits);
     const int exponent = scale + static_cast<int>(digits.size() - integerDigits);
     if (exponent != 0)
-        text += "E" + std::to_string(exponent);
-    return std::u16string(text.begin(), text.end());
+        text << 'E' << exponent;
+    const std::string ascii = text.str();
+    return std::u16string(ascii.begin(), ascii.end());
 }
 
 TEST_F(NumberTextPathsTest, ReadingGivesTheSameBitsBothWays) {
