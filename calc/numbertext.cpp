@@ -18,6 +18,10 @@ namespace teilwerk {
 
 namespace {
 
+// The steps of the common path, the integer way, are marked always_inline. The conversions call
+// each of them once, but the entry points of numbertext_paths.h call them as well, and a compiler
+// left to itself would then keep the larger ones apart and cost every conversion the calls.
+
 using detail::EighteenDigits;
 
 #include "numbertext_exact.inc"
@@ -118,7 +122,8 @@ struct NumberText {
     std::int64_t exponent = 0; // with its sign
 };
 
-NumberText scanNumberText(std::u16string_view text, char16_t separator) {
+[[gnu::always_inline]] inline NumberText scanNumberText(std::u16string_view text,
+                                                        char16_t separator) {
     NumberText result;
     const std::size_t size = text.size();
     std::size_t i = 0;
@@ -255,7 +260,7 @@ DoubleBits bitsOf(double magnitude) {
     return {fractionBits | (std::uint64_t{1} << 52), biased - 1075, biased - 1023};
 }
 
-bool integerEighteenDigits(double magnitude, EighteenDigits& result) {
+[[gnu::always_inline]] inline bool integerEighteenDigits(double magnitude, EighteenDigits& result) {
     const DoubleBits parts = bitsOf(magnitude);
     return exactEighteenDigits(parts.significand, parts.significandExponent,
                                17 - decimalExponentEstimate(parts.binary), result);
@@ -298,7 +303,8 @@ EighteenDigits eighteenDigits(double magnitude) {
 }
 
 // The magnitude of an accepted text by integers; false where that way does not apply.
-bool integerMagnitude(std::u16string_view text, const NumberText& parts, long double& value) {
+[[gnu::always_inline]] inline bool integerMagnitude(std::u16string_view text,
+                                                    const NumberText& parts, long double& value) {
     std::uint64_t digits;
     return digitsAsInteger(text, parts, digits) &&
            exactScaledValue(digits, parts.exponent - parts.fractionDigits, value);
@@ -319,7 +325,7 @@ bool extendedMagnitude(std::u16string_view text, const NumberText& parts, long d
     return inRange;
 }
 
-NumberText acceptedNumberText(std::u16string_view text) {
+[[gnu::always_inline]] inline NumberText acceptedNumberText(std::u16string_view text) {
     const NumberText parts = scanNumberText(text, formatSettings().decimalSeparator);
     if (!parts.accepted)
         reject(text);
