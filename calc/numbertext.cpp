@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "teilwerk/numbertext.h"
 
+#include "numbertext_paths.h"
 #include "teilwerk/fpu.h"
 #include "teilwerk/utf8.h"
 
@@ -12,10 +13,17 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace teilwerk {
 
 namespace {
+
+// The steps of the common path, the integer way, are marked always_inline. The conversions call
+// each of them once, but the entry points of numbertext_paths.h call them as well, and a compiler
+// left to itself would then keep the larger ones apart and cost every conversion the calls.
+
+using detail::EighteenDigits;
 
 #include "numbertext_exact.inc"
 #include "pow10.inc"
@@ -115,7 +123,8 @@ struct NumberText {
     std::int64_t exponent = 0; // with its sign
 };
 
-NumberText scanNumberText(std::u16string_view text, char16_t separator) {
+[[gnu::always_inline]] inline NumberText scanNumberText(std::u16string_view text,
+                                                        char16_t separator) {
     NumberText result;
     const std::size_t size = text.size();
     std::size_t i = 0;
@@ -198,21 +207,33 @@ int decimalExponentEstimate(int binaryExponent) {
     return (binaryExponent * 78913) >> 18;
 }
 
-EighteenDigits eighteenDigits(double magnitude) {
+// A finite, non-zero double: significand * 2^significandExponent with the significand below
+// 2^53, and binary, the exponent of its leading bit.
+struct DoubleBits {
+    std::uint64_t significand;
+    int significandExponent;
+    int binary; // the double lies in [2^binary, 2^(binary + 1))
+};
+
+DoubleBits bitsOf(double magnitude) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biased = static_cast<int>(bits >> 52);
     const std::uint64_t fractionBits = bits & ((std::uint64_t{1} << 52) - 1);
-    // magnitude lies in [2^binary, 2^(binary + 1))
-    const int binary = biased != 0 ? biased - 1023 : -1075 + std::bit_width(fractionBits);
-    constexpr long double low = 1e17L, high = 1e18L;
+    if (biased == 0)
+        return {fractionBits, 1 - 1075, -1075 + static_cast<int>(std::bit_width(fractionBits))};
+    return {fractionBits | (std::uint64_t{1} << 52), biased - 1075, biased - 1023};
+}
 
+[[gnu::always_inline]] inline bool integerEighteenDigits(double magnitude, EighteenDigits& result) {
+    const DoubleBits parts = bitsOf(magnitude);
+    return exactEighteenDigits(parts.significand, parts.significandExponent,
+                               17 - decimalExponentEstimate(parts.binary), result);
+}
+
+EighteenDigits extendedEighteenDigits(double magnitude) {
+    constexpr long double low = 1e17L, high = 1e18L;
+    const int binary = bitsOf(magnitude).binary;
     EighteenDigits result{};
-    const std::uint64_t significand =
-        biased != 0 ? fractionBits | (std::uint64_t{1} << 52) : fractionBits;
-    const int significandExponent = (biased != 0 ? biased : 1) - 1075;
-    if (exactEighteenDigits(significand, significandExponent, 17 - decimalExponentEstimate(binary),
-                            result))
-        return result;
     {
         ConversionMode mode;
         pinValue(magnitude);
@@ -238,6 +259,43 @@ EighteenDigits eighteenDigits(double magnitude) {
     return result;
 }
 
+EighteenDigits eighteenDigits(double magnitude) {
+    EighteenDigits result;
+    if (integerEighteenDigits(magnitude, result))
+        return result;
+    return extendedEighteenDigits(magnitude);
+}
+
+// The magnitude of an accepted text by integers; false where that way does not apply.
+[[gnu::always_inline]] inline bool integerMagnitude(std::u16string_view text,
+                                                    const NumberText& parts, long double& value) {
+    std::uint64_t digits;
+    return digitsAsInteger(text, parts, digits) &&
+           exactScaledValue(digits, parts.exponent - parts.fractionDigits, value);
+}
+
+// The magnitude of an accepted text in extended arithmetic; false when it leaves the extended
+// range.
+bool extendedMagnitude(std::u16string_view text, const NumberText& parts, long double& value) {
+    bool inRange;
+    {
+        ConversionMode mode;
+        value = valueOf(text, parts);
+        // Only an overflow gives infinity here, and only an infinite factor meeting zero NaN.
+        inRange = std::isfinite(value);
+        pinValue(value);
+        pinValue(inRange);
+    }
+    return inRange;
+}
+
+[[gnu::always_inline]] inline NumberText acceptedNumberText(std::u16string_view text) {
+    const NumberText parts = scanNumberText(text, formatSettings().decimalSeparator);
+    if (!parts.accepted)
+        reject(text);
+    return parts;
+}
+
 constexpr std::uint32_t powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 } // namespace
@@ -252,22 +310,9 @@ char16_t decimalSeparatorFor(std::u16string_view symbol) {
 }
 
 long double textToNumber(std::u16string_view text) {
-    const NumberText parts = scanNumberText(text, formatSettings().decimalSeparator);
-    if (!parts.accepted)
-        reject(text);
+    const NumberText parts = acceptedNumberText(text);
     long double value;
-    bool inRange = true;
-    std::uint64_t digits;
-    if (!digitsAsInteger(text, parts, digits) ||
-        !exactScaledValue(digits, parts.exponent - parts.fractionDigits, value)) {
-        ConversionMode mode;
-        value = valueOf(text, parts);
-        // Only an overflow gives infinity here, and only an infinite factor meeting zero NaN.
-        inRange = std::isfinite(value);
-        pinValue(value);
-        pinValue(inRange);
-    }
-    if (!inRange)
+    if (!integerMagnitude(text, parts, value) && !extendedMagnitude(text, parts, value))
         reject(text);
     return parts.negative ? -value : value;
 }
@@ -361,5 +406,36 @@ std::u16string numberToText(double value) {
     }
     return std::u16string(out, length);
 }
+
+namespace detail {
+
+std::optional<long double> textToNumberByIntegers(std::u16string_view text) {
+    const NumberText parts = acceptedNumberText(text);
+    long double value;
+    if (!integerMagnitude(text, parts, value))
+        return std::nullopt;
+    return parts.negative ? -value : value;
+}
+
+long double textToNumberByExtended(std::u16string_view text) {
+    const NumberText parts = acceptedNumberText(text);
+    long double value;
+    if (!extendedMagnitude(text, parts, value))
+        reject(text);
+    return parts.negative ? -value : value;
+}
+
+std::optional<EighteenDigits> eighteenDigitsByIntegers(double magnitude) {
+    EighteenDigits result;
+    if (!integerEighteenDigits(magnitude, result))
+        return std::nullopt;
+    return result;
+}
+
+EighteenDigits eighteenDigitsByExtended(double magnitude) {
+    return extendedEighteenDigits(magnitude);
+}
+
+} // namespace detail
 
 } // namespace teilwerk

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Writes calc/pow10.inc: the powers of ten that number texts scale by, each the 80-bit extended
-value nearest to the exact power (ties to even), derived with exact integer arithmetic.
+value nearest to the exact power (ties to even), derived with exact integer arithmetic. The text is
+already in the project's clang-format layout; a test compares it with the committed file.
 
     python3 calc/pow10_table.py > calc/pow10.inc
 """
@@ -26,8 +27,12 @@ def nearest_extended(power):
 
 
 def table(name, comment, powers):
+    entries = [f"    {nearest_extended(p)}," for p in powers]
+    # The trailing comments line up one blank after the longest entry, as clang-format puts them,
+    # so that formatting the file changes nothing.
+    width = max(len(entry) for entry in entries)
     lines = [f"// {comment}", f"constexpr long double {name}[{len(powers)}] = {{"]
-    lines += [f"    {nearest_extended(p)}, // 1e{p}" for p in powers]
+    lines += [f"{entry:<{width}} // 1e{p}" for entry, p in zip(entries, powers)]
     lines.append("};")
     return "\n".join(lines)
 

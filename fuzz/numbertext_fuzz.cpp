@@ -4,8 +4,10 @@
 //   bits 1-2: 0 a text, one byte per character; 1 a text in UTF-16 code units (little endian);
 //             2 or 3 doubles, eight bytes each
 // Beyond sanitizer findings, it aborts when a conversion lets a floating-point flag escape, when
-// an accepted text yields a value outside the extended range, or when a written text does not
-// read back to a value that is written the same way.
+// an accepted text yields a value outside the extended range, when a written text does not read
+// back to a value that is written the same way, or when the integer way of either conversion
+// applies and differs from the extended way.
+#include "numbertext_paths.h"
 #include "teilwerk/numbertext.h"
 
 #include <cfenv>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,6 +33,32 @@ void expectNoFlags(const char* after) {
         fail(after);
 }
 
+// Where the integer way reads a text, the extended way gives the same bits.
+void checkReadBothWays(std::u16string_view text, long double value) {
+    const std::optional<long double> byIntegers = teilwerk::detail::textToNumberByIntegers(text);
+    if (!byIntegers)
+        return;
+    const long double byExtended = teilwerk::detail::textToNumberByExtended(text);
+    expectNoFlags("a flag escaped the extended way of textToNumber");
+    if (*byIntegers != byExtended || std::signbit(*byIntegers) != std::signbit(byExtended))
+        fail("the integer and the extended way read a text differently");
+    if (*byIntegers != value || std::signbit(*byIntegers) != std::signbit(value))
+        fail("textToNumber differs from its integer way");
+}
+
+// Where the integer way finds the 18 digits of a finite, non-zero magnitude, the extended way
+// finds the same.
+void checkWrittenBothWays(double magnitude) {
+    const auto byIntegers = teilwerk::detail::eighteenDigitsByIntegers(magnitude);
+    if (!byIntegers)
+        return;
+    const teilwerk::detail::EighteenDigits byExtended =
+        teilwerk::detail::eighteenDigitsByExtended(magnitude);
+    expectNoFlags("a flag escaped the extended way of numberToText");
+    if (byIntegers->digits != byExtended.digits || byIntegers->exponent != byExtended.exponent)
+        fail("the integer and the extended way find different digits for a double");
+}
+
 // The written text of a finite double reads back to a double that is written the same way.
 void checkWritten(double value) {
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -37,6 +66,8 @@ void checkWritten(double value) {
     expectNoFlags("a flag escaped numberToText");
     if (!std::isfinite(value))
         return;
+    if (value != 0)
+        checkWrittenBothWays(std::fabs(value));
     long double reread = 0;
     try {
         reread = teilwerk::textToNumber(text);
@@ -65,6 +96,7 @@ void checkRead(std::u16string_view text) {
     expectNoFlags("a flag escaped textToNumber");
     if (!std::isfinite(value))
         fail("an accepted text gave infinity or NaN");
+    checkReadBothWays(text, value);
     if (std::fabs(value) <= DBL_MAX)
         checkWritten(static_cast<double>(value));
     std::feclearexcept(FE_ALL_EXCEPT);

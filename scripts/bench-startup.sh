@@ -13,7 +13,6 @@ fi
 cmake --build "$build" --target teilwerk_startup_bench
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-# Without -noreset Xvfb resets whenever its last client leaves, and the next start finds no
-# display.
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
-  "$build/bench/startup/teilwerk_startup_bench"
+source scripts/xvfb.sh
+start_xvfb 1024x768x24
+"$build/bench/startup/teilwerk_startup_bench"

@@ -8,6 +8,7 @@ packages=(
   # toolchain and test tools
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  python3 # a test regenerates the power-of-ten table
   # Linux front end
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglib2.0-dev libpng-dev
   gsettings-desktop-schemas

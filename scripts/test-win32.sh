@@ -40,25 +40,14 @@ fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d /tmp/teilwerk-wine.XXXXXX)
 export WINEPREFIX
-xvfb_pid=""
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
 
-display=90
-while [[ -e /tmp/.X${display}-lock || -e /tmp/.X11-unix/X${display} ]]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do
-  [[ -e /tmp/.X11-unix/X${display} ]] && break
-  sleep 0.1
-done
+source scripts/xvfb.sh
+start_xvfb 1280x1024x24
 
 "$wine" wineboot -i >/dev/null 2>&1
 wineserver -w

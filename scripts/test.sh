@@ -7,5 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
 for stage in host fuzz win32; do
   echo "=== $stage ==="
-  bash "scripts/test-$stage.sh"
+  start=$SECONDS
+  if ! bash "scripts/test-$stage.sh"; then
+    echo "=== $stage: failed after $((SECONDS - start)) s ===" >&2
+    exit 1
+  fi
+  echo "=== $stage: $((SECONDS - start)) s ==="
 done

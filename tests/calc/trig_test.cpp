@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,14 +10,6 @@ namespace {
 
 using teilwerk::cosine;
 using teilwerk::tangent;
-
-// Distance in units in the last place of `want` (the extended format's, down to the subnormals).
-long double ulpsFrom(long double got, long double want) {
-    if (want == 0.0L)
-        return got == 0.0L ? 0.0L : std::numeric_limits<long double>::infinity();
-    const int unit = std::max(std::ilogb(want) - 63, -16445);
-    return std::fabs(got - want) / std::ldexp(1.0L, unit);
-}
 
 struct TrigCase {
     const char* name;
@@ -68,20 +59,18 @@ const TrigCase trigCases[] = {
 
 } // namespace
 
-TEST(Trig, CosineAndTangentWithinOneUnitOfExactValues) {
-    long double worst = 0.0L;
+// Every row is met bit for bit: a change to the reduction or the series that moves any of these
+// results by one unit shows here, where a tolerance would let it pass.
+TEST(Trig, CosineAndTangentGiveTheNearestExtendedValue) {
     for (const auto& tc : trigCases) {
         SCOPED_TRACE(tc.name);
         for (const long double sign : {1.0L, -1.0L}) {
             const long double c = cosine(sign * tc.x);
             const long double t = tangent(sign * tc.x);
-            EXPECT_LE(ulpsFrom(c, tc.cos), 1.0L) << std::hexfloat << c << " want " << tc.cos;
-            EXPECT_LE(ulpsFrom(t, sign * tc.tan), 1.0L)
-                << std::hexfloat << t << " want " << sign * tc.tan;
-            worst = std::max({worst, ulpsFrom(c, tc.cos), ulpsFrom(t, sign * tc.tan)});
+            EXPECT_EQ(c, tc.cos) << std::hexfloat << c << " want " << tc.cos;
+            EXPECT_EQ(t, sign * tc.tan) << std::hexfloat << t << " want " << sign * tc.tan;
         }
     }
-    RecordProperty("worst_ulps", std::to_string(static_cast<double>(worst)));
 }
 
 TEST(Trig, ZeroKeepsItsSignAndNonFiniteArgumentsGiveNaN) {
