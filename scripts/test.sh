@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds and runs every test: the Linux build under ASan+UBSan, a bounded fuzzing run of the number
-# texts, and the 32-bit Windows build under Wine.
+# texts and the layout file reader, and the 32-bit Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
