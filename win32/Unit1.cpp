@@ -5,9 +5,9 @@
 #include "regionalformat.h"
 #include "wide.h"
 
-
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -255,19 +255,13 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
             break; // only inside a group
         }
     }
-    for (auto [member, name] : {std::pair{&Label1, "Label1"},
-                                {&Label2, "Label2"},
-                                {&Label3, "Label3"},
-                                {&Label4, "Label4"},
-                                {&Label5, "Label5"},
-                                {&Label6, "Label6"},
-                                {&Label7, "Label7"},
-                                {&edDicke, "edDicke"},
-                                {&edHoehe, "edHoehe"},
-                                {&edBreite, "edBreite"},
-                                {&edAnschlag, "edAnschlag"},
-                                {&edWinkel, "edWinkel"},
-                                {&edSchnitt, "edSchnitt"}})
+    const std::pair<HWND*, const char*> members[] = {
+        {&Label1, "Label1"},      {&Label2, "Label2"},         {&Label3, "Label3"},
+        {&Label4, "Label4"},      {&Label5, "Label5"},         {&Label6, "Label6"},
+        {&Label7, "Label7"},      {&edDicke, "edDicke"},       {&edHoehe, "edHoehe"},
+        {&edBreite, "edBreite"},  {&edAnschlag, "edAnschlag"}, {&edWinkel, "edWinkel"},
+        {&edSchnitt, "edSchnitt"}};
+    for (const auto& [member, name] : members)
         *member = controlNamed(name);
 
     // The keyboard walks the children in z-order: put the form's tab order there, and start a new
