@@ -3,31 +3,25 @@
 
 #include "errorbox.h"
 #include "regionalformat.h"
+#include "wide.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
 TfrmMain* frmMain = nullptr;
 
-using teilwerk::win32::FormControl;
-using teilwerk::win32::FormLayout;
-using teilwerk::win32::FormRect;
+namespace form = teilwerk::form;
+using form::FormControl;
+using form::FormLayout;
 
 namespace {
 
 constexpr wchar_t windowClassName[] = L"TfrmMain";
 constexpr int firstControlId = 100; // clear of IDOK and IDCANCEL, which Enter and Escape send
-constexpr int tooltipWakeUpMs = 500;
-constexpr int tooltipDurationMs = 2500;
-
-// a * b / c, halves away from zero.
-int mulDivRounded(int a, int b, int c) {
-    const long long p = static_cast<long long>(a) * b;
-    const long long q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
-    return static_cast<int>(q);
-}
+constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 FormLayout loadLayout(HINSTANCE instance) {
     HRSRC info = FindResourceW(instance, L"TFRMMAIN", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
@@ -35,7 +29,7 @@ FormLayout loadLayout(HINSTANCE instance) {
     const void* bytes = data ? LockResource(data) : nullptr;
     if (!bytes)
         throw std::runtime_error("Die Ressource TFRMMAIN fehlt");
-    return teilwerk::win32::parseForm(
+    return form::parseForm(
         std::string_view(static_cast<const char*>(bytes), SizeofResource(instance, info)));
 }
 
@@ -47,18 +41,20 @@ std::wstring textOf(HWND control) {
     return text;
 }
 
-std::u16string_view view(const std::wstring& text) {
-    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
-}
-
-SIZE textExtent(HFONT font, const std::wstring& text) {
+SIZE textExtent(HFONT font, const std::u16string& text) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc, wide(text), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return size;
+}
+
+HFONT makeFont(int pixelSize, int weight, const std::u16string& family) {
+    return CreateFontW(-pixelSize, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, wide(family));
 }
 
 HICON loadAppIcon(HINSTANCE instance, int size) {
@@ -68,7 +64,43 @@ HICON loadAppIcon(HINSTANCE instance, int size) {
     return icon ? icon : LoadIconW(nullptr, MAKEINTRESOURCEW(32512) /* IDI_APPLICATION */);
 }
 
-constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+form::Key keyOf(WPARAM vk) {
+    switch (vk) {
+    case VK_LEFT:
+        return form::Key::Left;
+    case VK_RIGHT:
+        return form::Key::Right;
+    case VK_UP:
+        return form::Key::Up;
+    case VK_DOWN:
+        return form::Key::Down;
+    case VK_TAB:
+        return form::Key::Tab;
+    default:
+        return form::Key::Other;
+    }
+}
+
+std::optional<form::UserInput> userInputOf(UINT message) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return form::UserInput::KeyPress;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        return form::UserInput::MouseClick;
+    case WM_MOUSEMOVE:
+        return form::UserInput::MouseMove;
+    case WM_MOUSEWHEEL:
+        return form::UserInput::Wheel;
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -79,6 +111,11 @@ int TRadioGroup::ItemIndex() const {
     return -1;
 }
 
+void TfrmMain::DestroyWindowDetached::operator()(HWND hwnd) const {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
+}
+
 int TfrmMain::systemDpi() {
     HDC dc = GetDC(nullptr);
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
@@ -86,54 +123,49 @@ int TfrmMain::systemDpi() {
     return dpi > 0 ? dpi : 96;
 }
 
-TfrmMain::TfrmMain(HINSTANCE instance, int dpi) {
-    const FormLayout layout = loadLayout(instance);
-    m_designTextHeight = layout.designTextHeight;
+TfrmMain::TfrmMain(HINSTANCE instance, int dpi) : TfrmMain(instance, loadLayout(instance), dpi) {}
 
-    // The window font follows the screen resolution; everything else follows the font's height.
-    const int pixels = mulDivRounded(layout.fontPixelSize, dpi, 96);
-    const wchar_t* family = layout.fontFamily.empty() ? L"Tahoma" : layout.fontFamily.c_str();
-    m_font = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, family);
+TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, int dpi) : m_form(layout) {
+    const std::u16string family = layout.fontFamily.empty() ? u"Tahoma" : layout.fontFamily;
+    m_font.reset(makeFont(form::fontPixelSize(layout.fontPixelSize, dpi), FW_NORMAL, family));
     if (!m_font)
         throw std::runtime_error("Die Fensterschrift lässt sich nicht anlegen");
-    m_textHeight = textExtent(m_font, L"0").cy;
-    m_boldFont =
-        CreateFontW(-mulDivRounded(layout.fontPixelSize, m_textHeight, m_designTextHeight), 0, 0, 0,
-                    FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family);
+    m_textHeight = textExtent(m_font.get(), u"0").cy;
+    m_boldFont.reset(makeFont(form::ownFontPixelSize(layout, m_textHeight), FW_BOLD, family));
+    const form::Placement placement = form::placeForm(
+        layout, m_textHeight, [this](const FormControl& c, int) { return measure(c); });
 
     ++m_quiet;
-    createWindow(instance, layout);
-    createControls(instance, layout);
+    createWindow(instance, layout, placement);
+    createControls(instance, layout, placement);
     createToolTips(instance, layout);
     --m_quiet;
-    FormCreate(m_hwnd);
+    if (afterCreation)
+        afterCreation();
+    FormCreate(Handle());
 }
 
-TfrmMain::~TfrmMain() {
-    if (m_hwnd)
-        DestroyWindow(m_hwnd);
-    if (m_font)
-        DeleteObject(m_font);
-    if (m_boldFont)
-        DeleteObject(m_boldFont);
-    if (m_disabledBrush)
-        DeleteObject(m_disabledBrush);
+form::FormSize TfrmMain::measure(const FormControl& c) const {
+    const SIZE text = textExtent(c.bold && m_boldFont ? m_boldFont.get() : m_font.get(), c.text);
+    switch (c.kind) {
+    case FormControl::Kind::Edit:
+        return {0, m_textHeight};
+    case FormControl::Kind::RadioItem: {
+        // The check mark, a gap of a quarter of the text height, the caption.
+        const int mark = GetSystemMetrics(SM_CXMENUCHECK);
+        return {mark + m_textHeight / 4 + text.cx, std::max<int>(mark, text.cy)};
+    }
+    case FormControl::Kind::Group:
+        // The frame's title starts half a text height in from its left edge.
+        return {m_textHeight / 2 + text.cx, text.cy};
+    case FormControl::Kind::Label:
+        break;
+    }
+    return {text.cx, text.cy};
 }
 
-int TfrmMain::scaled(int designValue) const {
-    return mulDivRounded(designValue, m_textHeight, m_designTextHeight);
-}
-
-RECT TfrmMain::scaledRect(const FormRect& d, int dx, int dy) const {
-    // Edges, not sizes, are scaled, so that controls that touch at design size still touch.
-    return {scaled(d.left + dx), scaled(d.top + dy), scaled(d.left + dx + d.width),
-            scaled(d.top + dy + d.height)};
-}
-
-void TfrmMain::createWindow(HINSTANCE instance, const FormLayout& layout) {
+void TfrmMain::createWindow(HINSTANCE instance, const FormLayout& layout,
+                            const form::Placement& placement) {
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(instance, windowClassName, &wc)) {
         wc = {};
@@ -148,169 +180,131 @@ void TfrmMain::createWindow(HINSTANCE instance, const FormLayout& layout) {
         if (!RegisterClassExW(&wc))
             throw std::runtime_error("Die Fensterklasse lässt sich nicht anmelden");
     }
-    RECT outer{0, 0, scaled(layout.clientWidth), scaled(layout.clientHeight)};
+    RECT outer{0, 0, placement.clientWidth, placement.clientHeight};
     AdjustWindowRectEx(&outer, windowStyle, FALSE, 0);
-    // Created hidden at the system's default place; the start-up shows it.
-    CreateWindowExW(0, windowClassName, layout.caption.c_str(), windowStyle, CW_USEDEFAULT,
+    // Created hidden at the system's default place; the start-up shows it. The window belongs to
+    // m_window from its first message on.
+    CreateWindowExW(0, windowClassName, wide(layout.caption), windowStyle, CW_USEDEFAULT,
                     CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                     nullptr, instance, this);
-    if (!m_hwnd)
+    if (!m_window)
         throw std::runtime_error("Das Hauptfenster lässt sich nicht anlegen");
 }
 
-HWND* TfrmMain::field(const std::string& name) {
-    struct Entry {
-        const char* name;
-        HWND TfrmMain::*member;
-    };
-    static constexpr Entry fields[] = {
-        {"Label1", &TfrmMain::Label1},         {"edDicke", &TfrmMain::edDicke},
-        {"Label2", &TfrmMain::Label2},         {"Label3", &TfrmMain::Label3},
-        {"edHoehe", &TfrmMain::edHoehe},       {"Label4", &TfrmMain::Label4},
-        {"edBreite", &TfrmMain::edBreite},     {"Label5", &TfrmMain::Label5},
-        {"edAnschlag", &TfrmMain::edAnschlag}, {"edWinkel", &TfrmMain::edWinkel},
-        {"Label6", &TfrmMain::Label6},         {"edSchnitt", &TfrmMain::edSchnitt},
-        {"Label7", &TfrmMain::Label7},
-    };
-    for (const Entry& e : fields)
-        if (name == e.name)
-            return &(this->*e.member);
-    return nullptr;
-}
-
-HWND TfrmMain::controlNamed(const std::string& name) const {
+HWND TfrmMain::controlNamed(std::string_view name) const {
     for (const auto& [n, hwnd] : m_byName)
         if (n == name)
             return hwnd;
     return nullptr;
 }
 
-void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout) {
+void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
+                              const form::Placement& placement) {
     int id = firstControlId;
-    const auto make = [&](const wchar_t* cls, const std::wstring& text, DWORD style, DWORD exStyle,
-                          const RECT& r, HFONT font) {
+    const auto make = [&](const FormControl& c, const wchar_t* cls, DWORD style, DWORD exStyle,
+                          const form::FormRect& r) {
         HWND hwnd =
-            CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left,
-                            r.top, r.right - r.left, r.bottom - r.top, m_hwnd,
+            CreateWindowExW(exStyle, cls, wide(c.text),
+                            WS_CHILD | WS_VISIBLE | (c.enabled ? 0 : WS_DISABLED) | style, r.left,
+                            r.top, r.width, r.height, Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
         if (!hwnd)
             throw std::runtime_error("Ein Steuerelement lässt sich nicht anlegen");
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(hwnd, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(c.bold ? m_boldFont.get() : m_font.get()), FALSE);
+        m_byName.emplace_back(c.name, hwnd);
         return hwnd;
     };
 
+    // The form has checked that every control is there, once, of its kind.
     for (const FormControl& c : layout.controls) {
-        HWND hwnd = nullptr;
-        RECT r = scaledRect(c.geometry, 0, 0);
-        const DWORD disabled = c.enabled ? 0 : WS_DISABLED;
+        const form::FormRect& r = placement.rectOf(c.name);
         switch (c.kind) {
-        case FormControl::Kind::Label: {
-            // A label is as large as its caption in its own font.
-            HFONT font = c.bold ? m_boldFont : m_font;
-            const SIZE extent = textExtent(font, c.text);
-            r.right = r.left + extent.cx;
-            r.bottom = r.top + extent.cy;
-            hwnd = make(L"STATIC", c.text, SS_LEFT | SS_NOPREFIX | disabled, 0, r, font);
+        case FormControl::Kind::Label:
+            make(c, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, r);
             break;
-        }
         case FormControl::Kind::Edit: {
-            // An edit is as tall as its font needs, whatever the form says.
-            r.bottom = r.top + m_textHeight + 8;
-            hwnd = make(L"EDIT", c.text, ES_LEFT | ES_AUTOHSCROLL | disabled, WS_EX_CLIENTEDGE, r,
-                        m_font);
+            HWND edit = make(c, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, r);
             if (!c.enabled) {
-                m_disabledEdits.push_back(hwnd);
+                m_disabledEdits.push_back(edit);
                 if (c.disabledBase && !m_disabledBrush) {
                     m_disabledColor =
                         RGB(c.disabledBase->red, c.disabledBase->green, c.disabledBase->blue);
-                    m_disabledBrush = CreateSolidBrush(m_disabledColor);
+                    m_disabledBrush.reset(CreateSolidBrush(m_disabledColor));
                 }
             }
             break;
         }
-        case FormControl::Kind::Group: {
+        case FormControl::Kind::Group:
             // The frame and its items are siblings, so that the items' notifications reach the
             // window; the frame lets every mouse message through to the window beneath it.
-            hwnd = make(L"BUTTON", c.text, BS_GROUPBOX | WS_GROUP | disabled, 0, r, m_font);
-            rgRichtung.Handle = hwnd;
-            bool first = true;
+            rgRichtung.Handle = make(c, L"BUTTON", BS_GROUPBOX | WS_GROUP, 0, r);
             for (const FormControl& item : c.items) {
-                const RECT ir = scaledRect(item.geometry, c.geometry.left, c.geometry.top);
-                HWND itemHwnd = make(L"BUTTON", item.text,
-                                     BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0) |
-                                         (item.enabled ? 0 : WS_DISABLED),
-                                     0, ir, m_font);
+                form::FormRect ir = placement.rectOf(item.name);
+                ir.left += r.left;
+                ir.top += r.top;
+                HWND hwnd =
+                    make(item, L"BUTTON",
+                         BS_AUTORADIOBUTTON | (rgRichtung.Items.empty() ? WS_GROUP : 0), 0, ir);
                 if (item.checked)
-                    SendMessageW(itemHwnd, BM_SETCHECK, BST_CHECKED, 0);
-                rgRichtung.Items.push_back(itemHwnd);
-                m_byName.emplace_back(item.name, itemHwnd);
-                first = false;
+                    SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
+                rgRichtung.Items.push_back(hwnd);
             }
             break;
-        }
         case FormControl::Kind::RadioItem:
-            throw std::runtime_error("Formular: Optionsfeld außerhalb einer Gruppe");
+            break; // only inside a group
         }
-        m_byName.emplace_back(c.name, hwnd);
-        if (HWND* member = field(c.name))
-            *member = hwnd;
-        else if (c.kind != FormControl::Kind::Group || c.name != "rgRichtung")
-            throw std::runtime_error("Formular: unbekanntes Steuerelement " + c.name);
     }
-    for (HWND* member : {&Label1, &edDicke, &Label2, &Label3, &edHoehe, &Label4, &edBreite, &Label5,
-                         &edAnschlag, &edWinkel, &Label6, &edSchnitt, &Label7})
-        if (!*member)
-            throw std::runtime_error("Formular: ein Steuerelement fehlt");
-    if (!rgRichtung.Handle || rgRichtung.Items.empty())
-        throw std::runtime_error("Formular: die Gruppe rgRichtung fehlt");
+    const std::pair<HWND*, const char*> members[] = {
+        {&Label1, "Label1"},      {&Label2, "Label2"},         {&Label3, "Label3"},
+        {&Label4, "Label4"},      {&Label5, "Label5"},         {&Label6, "Label6"},
+        {&Label7, "Label7"},      {&edDicke, "edDicke"},       {&edHoehe, "edHoehe"},
+        {&edBreite, "edBreite"},  {&edAnschlag, "edAnschlag"}, {&edWinkel, "edWinkel"},
+        {&edSchnitt, "edSchnitt"}};
+    for (const auto& [member, name] : members)
+        *member = controlNamed(name);
 
-    // The dialog manager walks the children in z-order: put the form's tab order there, and start
-    // a new group after the direction items so that arrow keys stay among them.
+    // The keyboard walks the children in z-order: put the form's tab order there, and start a new
+    // group after the direction items.
     for (const std::string& name : layout.tabOrder)
-        if (HWND hwnd = controlNamed(name))
-            SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        SetWindowPos(controlNamed(name), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     for (HWND edit : {edDicke, edHoehe, edBreite, edAnschlag, edWinkel, edSchnitt}) {
         LONG style = GetWindowLongW(edit, GWL_STYLE) | WS_GROUP;
         if (!(style & WS_DISABLED))
             style |= WS_TABSTOP;
         SetWindowLongW(edit, GWL_STYLE, style);
     }
-    m_shownItemIndex = rgRichtung.ItemIndex();
     updateItemTabStops();
-    for (HWND input : {edDicke, edWinkel, edHoehe, edBreite})
-        m_seenTexts[inputIndex(input)] = textOf(input);
 }
 
 void TfrmMain::createToolTips(HINSTANCE instance, const FormLayout& layout) {
-    m_tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr, instance, nullptr);
+    m_tips = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+        WS_POPUP | TTS_NOPREFIX | (form::tooltipsWhileInactive ? TTS_ALWAYSTIP : 0), CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, instance, nullptr);
     if (!m_tips)
         throw std::runtime_error("Die Tooltips lassen sich nicht anlegen");
-    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_INITIAL, tooltipWakeUpMs);
-    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, tooltipDurationMs);
+    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_INITIAL, form::tooltipWakeUpMs);
+    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, form::tooltipDurationMs);
 
-    // The texts must outlive the tools; reserve so that no pointer moves.
-    std::size_t count = 0;
-    for (const FormControl& c : layout.controls)
-        count += 1 + c.items.size();
-    m_tipTexts.reserve(count);
-    const auto add = [&](HWND control, const std::wstring& text) {
-        if (text.empty())
+    m_tipTexts.reserve(m_byName.size()); // no text moves once a tool points at it
+    const auto add = [&](const FormControl& c) {
+        if (c.toolTip.empty())
             return;
-        m_tipTexts.push_back(text);
+        HWND control = controlNamed(c.name);
+        m_tipTexts.push_back(c.toolTip);
         TTTOOLINFOW ti{};
         ti.cbSize = sizeof ti;
-        ti.hwnd = m_hwnd;
+        ti.hwnd = Handle();
         ti.hinst = instance;
-        ti.lpszText = m_tipTexts.back().data();
+        ti.lpszText = reinterpret_cast<wchar_t*>(m_tipTexts.back().data());
         if (control == rgRichtung.Handle) {
             // The frame is transparent to the mouse, so its tool is its area of the window.
             ti.uFlags = TTF_SUBCLASS;
             ti.uId = static_cast<UINT_PTR>(GetDlgCtrlID(control));
             GetWindowRect(control, &ti.rect);
-            MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&ti.rect), 2);
+            MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&ti.rect), 2);
         } else {
             ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
             ti.uId = reinterpret_cast<UINT_PTR>(control);
@@ -318,99 +312,111 @@ void TfrmMain::createToolTips(HINSTANCE instance, const FormLayout& layout) {
         SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     };
     for (const FormControl& c : layout.controls) {
-        add(controlNamed(c.name), c.toolTip);
+        add(c);
         for (const FormControl& item : c.items)
-            add(controlNamed(item.name), item.toolTip);
+            add(item);
     }
 }
 
 void TfrmMain::updateItemTabStops() {
-    // Only the checked item is a tab stop; with none checked, the first one is.
-    const int checked = rgRichtung.ItemIndex();
+    const int stop = m_form.tabStopItem();
     for (std::size_t i = 0; i < rgRichtung.Items.size(); ++i) {
         HWND item = rgRichtung.Items[i];
-        const bool stop = static_cast<int>(i) == (checked < 0 ? 0 : checked);
         const LONG style = GetWindowLongW(item, GWL_STYLE);
-        SetWindowLongW(item, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        SetWindowLongW(item, GWL_STYLE,
+                       static_cast<int>(i) == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
 }
 
 void TfrmMain::FormCreate(HWND /*Sender*/) {
-    teilwerk::setDefaults();
-}
-
-void TfrmMain::setRecalculationObserver(RecalculationObserver observer) {
-    m_observer = std::move(observer);
+    m_form.FormCreate();
 }
 
 void TfrmMain::edDickeChange(HWND /*Sender*/) {
-    const std::wstring winkel = textOf(edWinkel);
-    const std::wstring dicke = textOf(edDicke);
-    const std::wstring hoehe = textOf(edHoehe);
-    const std::wstring breite = textOf(edBreite);
-    const teilwerk::CalcInputs in{view(winkel), view(dicke), view(hoehe), view(breite),
-                                  rgRichtung.ItemIndex()};
-    if (m_observer)
-        m_observer(in);
-    const teilwerk::CalcOutputs out = teilwerk::recalculate(in);
-    showResult(edSchnitt, out.Schnitt);
-    showResult(edAnschlag, out.Anschlag);
+    write(m_form.edDickeChange());
 }
 
-void TfrmMain::showResult(HWND target, const std::optional<std::u16string>& text) {
-    if (!text)
-        return;
-    const std::wstring shown(text->begin(), text->end());
-    if (shown == textOf(target))
-        return;
+void TfrmMain::write(const form::FormUpdate& update) {
     ++m_quiet;
-    SetWindowTextW(target, shown.c_str());
+    if (update.Schnitt)
+        SetWindowTextW(edSchnitt, wide(*update.Schnitt));
+    if (update.Anschlag)
+        SetWindowTextW(edAnschlag, wide(*update.Anschlag));
     --m_quiet;
 }
 
-int TfrmMain::inputIndex(HWND control) const {
-    const HWND inputs[] = {edDicke, edWinkel, edHoehe, edBreite};
-    for (int i = 0; i < 4; ++i)
-        if (inputs[i] == control)
-            return i;
-    return -1;
+void TfrmMain::onInputChanged(HWND control, form::Input input) {
+    std::wstring text = textOf(control);
+    // Wine's edit control reports one undo twice: EN_CHANGE once it has put the old text back and
+    // again once it has selected it, both while it handles the one key message. A user makes at
+    // most one change per delivered message, so a second report of the same field and text within
+    // it is that echo.
+    if (m_lastChange.serial == m_delivered && m_lastChange.control == control &&
+        m_lastChange.text == text)
+        return;
+    m_lastChange = {m_delivered, control, text};
+    write(m_form.inputChanged(input, utf16(text)));
 }
 
 void TfrmMain::onCommand(HWND control, int code) {
     if (m_quiet > 0)
         return;
-    if (code == EN_CHANGE && inputIndex(control) >= 0) {
-        // A change is a new text. The edit control also reports some edits twice (Wine's undo
-        // notifies after replacing the text and again after selecting it), and the second report
-        // finds the text that the first one already recalculated with.
-        std::wstring& seen = m_seenTexts[inputIndex(control)];
-        std::wstring now = textOf(control);
-        if (now == seen)
-            return;
-        seen = std::move(now);
-        edDickeChange(control);
+    if (code == EN_CHANGE) {
+        for (form::Input input : form::allInputs)
+            if (controlNamed(form::nameOf(input)) == control)
+                onInputChanged(control, input);
         return;
     }
     if (code == BN_CLICKED) {
+        // The button control also reports a click on the checked item; the form ignores those.
         for (HWND item : rgRichtung.Items)
             if (item == control) {
-                // Clicks on the checked item and focus moves onto an unchecked one come here
-                // too; only a new checked item is a change.
-                const int index = rgRichtung.ItemIndex();
-                if (index == m_shownItemIndex)
-                    return;
-                m_shownItemIndex = index;
+                write(m_form.directionChanged(rgRichtung.ItemIndex()));
                 updateItemTabStops();
-                edDickeChange(rgRichtung.Handle);
-                return;
             }
     }
+}
+
+void TfrmMain::checkItem(int index) {
+    for (std::size_t i = 0; i < rgRichtung.Items.size(); ++i)
+        SendMessageW(rgRichtung.Items[i], BM_SETCHECK,
+                     static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetFocus(rgRichtung.Items[static_cast<std::size_t>(index)]);
+    write(m_form.directionChanged(index));
+    updateItemTabStops();
+}
+
+void TfrmMain::moveFocus(form::FocusStep step) {
+    if (step == form::FocusStep::None)
+        return;
+    HWND focus = GetFocus();
+    HWND next = GetNextDlgTabItem(Handle(), IsChild(Handle(), focus) ? focus : nullptr,
+                                  step == form::FocusStep::Previous);
+    if (!next)
+        return;
+    SetFocus(next);
+    // As the dialog manager does: an edit entered by the keyboard has its whole text selected.
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageW(next, EM_SETSEL, 0, -1);
+}
+
+void TfrmMain::cancelToolTip() {
+    SendMessageW(m_tips, TTM_POP, 0, 0);
+    // TTM_POP hides a showing tip, but a tip about to show has its timer running inside the
+    // control, and Wine's control lets it run through TTM_POP and TTM_ACTIVATE. A pointer that
+    // seems to have left every tool makes the control find, when the timer fires, another tool
+    // than the one it waited for, and show nothing; the next move of the pointer starts anew.
+    MSG away{};
+    away.hwnd = Handle();
+    away.message = WM_MOUSEMOVE;
+    away.lParam = MAKELPARAM(-1, -1);
+    SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
 }
 
 void TfrmMain::onActivate(bool active, bool minimized) {
     if (!active) {
         HWND focus = GetFocus();
-        if (focus && IsChild(m_hwnd, focus))
+        if (focus && IsChild(Handle(), focus))
             m_lastFocus = focus;
         return;
     }
@@ -418,7 +424,7 @@ void TfrmMain::onActivate(bool active, bool minimized) {
         return;
     HWND target = m_lastFocus && IsWindow(m_lastFocus) && IsWindowEnabled(m_lastFocus)
                       ? m_lastFocus
-                      : GetNextDlgTabItem(m_hwnd, nullptr, FALSE);
+                      : GetNextDlgTabItem(Handle(), nullptr, FALSE);
     if (target)
         SetFocus(target);
 }
@@ -428,17 +434,38 @@ LRESULT TfrmMain::onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, 
         if (edit == control && m_disabledBrush) {
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
             SetBkColor(dc, m_disabledColor);
-            return reinterpret_cast<LRESULT>(m_disabledBrush);
+            return reinterpret_cast<LRESULT>(m_disabledBrush.get());
         }
-    return DefWindowProcW(m_hwnd, msg, wParam, lParam);
+    return DefWindowProcW(Handle(), msg, wParam, lParam);
 }
 
 bool TfrmMain::preTranslateMessage(MSG& msg) {
-    if (!m_hwnd || (msg.hwnd != m_hwnd && !IsChild(m_hwnd, msg.hwnd)))
+    ++m_delivered;
+    HWND window = Handle();
+    if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
-        SendMessageW(m_tips, TTM_POP, 0, 0);
-    return IsDialogMessageW(m_hwnd, &msg) != FALSE;
+    if (const auto input = userInputOf(msg.message); input && form::cancelsTooltip(*input))
+        cancelToolTip();
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+        const form::Key key = keyOf(msg.wParam);
+        if (key == form::Key::Tab) {
+            // Every Tab is decided here: the dialog manager would move on Ctrl+Tab as well.
+            const form::Modifiers modifiers{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                                            GetKeyState(VK_MENU) < 0};
+            moveFocus(form::focusStepFor(key, modifiers));
+            return true;
+        }
+        for (std::size_t i = 0; i < rgRichtung.Items.size(); ++i)
+            if (rgRichtung.Items[i] == msg.hwnd) {
+                const auto target = form::itemAfterArrow(static_cast<int>(i), key,
+                                                         static_cast<int>(rgRichtung.Items.size()));
+                if (!target)
+                    break;
+                checkItem(*target);
+                return true;
+            }
+    }
+    return IsDialogMessageW(window, &msg) != FALSE;
 }
 
 LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -455,7 +482,7 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return onControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), msg,
                               wParam, lParam);
     case WM_SETTINGCHANGE:
-        teilwerk::win32::refreshFormatSettings();
+        write(m_form.separatorChanged(teilwerk::win32::userDecimalSymbol()));
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -469,10 +496,11 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
-        m_hwnd = nullptr;
+        // Destroyed by the system (the window was closed): nothing left to destroy.
+        (void)m_window.release();
         return 0;
     default:
-        return DefWindowProcW(m_hwnd, msg, wParam, lParam);
+        return DefWindowProcW(Handle(), msg, wParam, lParam);
     }
 }
 
@@ -480,7 +508,7 @@ LRESULT CALLBACK TfrmMain::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     if (msg == WM_NCCREATE) {
         auto* self =
             static_cast<TfrmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_hwnd = hwnd;
+        self->m_window.reset(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<TfrmMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -490,7 +518,7 @@ LRESULT CALLBACK TfrmMain::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         return self->handleMessage(msg, wParam, lParam);
     } catch (...) {
         // No exception may unwind through the system's frames: show it, and the loop goes on.
-        teilwerk::win32::showErrorBox(teilwerk::win32::currentExceptionMessage());
+        teilwerk::win32::showCurrentError();
         return 0;
     }
 }

@@ -1,32 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Teilwerk's one window, in plain Win32. Its layout (positions, texts, tooltips, enabled states,
-// the colour of the result fields, creation and tab order) is the Designer form Unit1.ui, embedded
-// as the resource "TFRMMAIN" and read when the window is created; this class adds what the form
-// cannot say: the window font and the scaling to it, the tab stop of the direction items, the
-// tooltip timing, and the wiring of every input to the one recalculation in teilwerk_calc.
-//
-// One event, end to end. The window shows its presets ("3,0", "45", "4,24", "nach links"), and
-// the user types "2" into edHoehe. The edit control sends EN_CHANGE to the window; it does so for
-// text that the program sets as well, so the window ignores it while it writes presets and
-// results, and takes it only from the four input fields. edDickeChange then reads the four texts
-// exactly as shown and the direction's ItemIndex (0, "nach links" is checked) and hands them to
-// teilwerk::recalculate. The core stores angle, thickness and kerf, and returns the kerf text
-// "4,24" and no fence text, because the width is empty. edSchnitt already shows "4,24", so it is
-// left untouched; edAnschlag stays empty. A change of direction arrives as BN_CLICKED from an
-// item; it counts only when the checked item is another one than before, because the button
-// control also reports a click on the checked item and a focus move onto an unchecked one.
+// Teilwerk's one window, in plain Win32: the toolkit's side of teilwerk::form::Form. The layout is
+// the Designer form Unit1.ui, embedded as the resource "TFRMMAIN" and placed by form::placeForm for
+// the window font; every rule (what recalculates, which result is written, tab stops and arrow
+// keys, tooltip timing, the error box) is the form's. The window turns messages into form calls
+// (EN_CHANGE -> inputChanged, BN_CLICKED -> directionChanged, WM_SETTINGCHANGE -> separatorChanged)
+// and writes the texts the answer names. The road of one keystroke is traced in form/form.h.
 
-#include "formlayout.h"
-
-#include <teilwerk/calculation.h>
+#include <teilwerk/form/form.h>
+#include <teilwerk/form/rules.h>
 
 #include <windows.h>
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The direction choice: a group frame with its caption, and one radio button per item.
@@ -40,11 +30,10 @@ struct TRadioGroup {
 class TfrmMain {
   public:
     // Reads the layout from the resource "TFRMMAIN", creates the window (hidden) and its controls
-    // with the presets, scales them to the window font at the given screen resolution, and runs
+    // with the presets, placed for the window font at the given screen resolution, and runs
     // FormCreate. Nothing is computed and no event fires. Throws std::runtime_error when the
-    // resource is missing or malformed, or a window cannot be created.
+    // resource is missing or malformed, or a window cannot be created; a throw leaves no window.
     explicit TfrmMain(HINSTANCE instance, int dpi = systemDpi());
-    ~TfrmMain();
 
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
@@ -52,25 +41,27 @@ class TfrmMain {
     // The window's creation event: gives the calculation state its defaults. Touches no control.
     void FormCreate(HWND Sender);
 
-    // The recalculation, for every change of an input text and of the direction. Sender is not
-    // looked at. A result field is written only when its new text differs from the shown one.
+    // The recalculation from the texts and the direction the form holds; writes the result fields
+    // that changed. Sender is not looked at.
     void edDickeChange(HWND Sender);
 
-    // Sees the inputs of every recalculation just before it runs; tests count changes with it.
-    using RecalculationObserver = std::function<void(const teilwerk::CalcInputs&)>;
-    void setRecalculationObserver(RecalculationObserver observer);
-
-    // Gives the window the keyboard rules of a dialog (Tab cycle, arrow keys in the direction
-    // group, Enter and Escape without function) and hides a tooltip at a key press. The message
-    // loop offers it every message first; true when the message has been handled.
+    // The message loop offers every message here first; true when it has been handled. Keys the
+    // form decides (Tab, the arrows among the direction items) are handled here, a key press or
+    // click cancels the tooltip, and the rest of the dialog keys go to IsDialogMessage (Enter and
+    // Escape end up as commands that do nothing).
     bool preTranslateMessage(MSG& msg);
 
-    HWND Handle() const { return m_hwnd; }
+    HWND Handle() const { return m_window.get(); }
     HWND toolTips() const { return m_tips; }
-    // The height of "0" in the window font, which the layout is scaled by.
+    // The height of "0" in the window font, which the layout is placed for.
     int textHeight() const { return m_textHeight; }
+    teilwerk::form::Form& form() { return m_form; }
 
     static int systemDpi();
+
+    // Runs once the window and its controls exist, before construction ends. Only a test sets it,
+    // to make construction fail at the point where the window already points at the object.
+    inline static std::function<void()> afterCreation;
 
     // The controls, named as in the form.
     TRadioGroup rgRichtung;
@@ -89,41 +80,61 @@ class TfrmMain {
     HWND Label7 = nullptr;
 
   private:
+    struct DeleteGdiObject {
+        void operator()(HGDIOBJ object) const { DeleteObject(object); }
+    };
+    // Detaches the window from the object before destroying it, so that none of the messages of
+    // its destruction reaches an object that is being destroyed or is gone.
+    struct DestroyWindowDetached {
+        void operator()(HWND hwnd) const;
+    };
+    using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteGdiObject>;
+    using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, DeleteGdiObject>;
+    using Window = std::unique_ptr<std::remove_pointer_t<HWND>, DestroyWindowDetached>;
+
+    TfrmMain(HINSTANCE instance, const teilwerk::form::FormLayout& layout, int dpi);
+
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void onCommand(HWND control, int code);
+    void onInputChanged(HWND control, teilwerk::form::Input input);
     void onActivate(bool active, bool minimized);
     LRESULT onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    void createWindow(HINSTANCE instance, const teilwerk::win32::FormLayout& layout);
-    void createControls(HINSTANCE instance, const teilwerk::win32::FormLayout& layout);
-    void createToolTips(HINSTANCE instance, const teilwerk::win32::FormLayout& layout);
-    HWND* field(const std::string& name);
-    HWND controlNamed(const std::string& name) const;
-    int scaled(int designValue) const;
-    RECT scaledRect(const teilwerk::win32::FormRect& design, int dx, int dy) const;
-    void showResult(HWND field, const std::optional<std::u16string>& text);
+    teilwerk::form::FormSize measure(const teilwerk::form::FormControl& control) const;
+    void createWindow(HINSTANCE instance, const teilwerk::form::FormLayout& layout,
+                      const teilwerk::form::Placement& placement);
+    void createControls(HINSTANCE instance, const teilwerk::form::FormLayout& layout,
+                        const teilwerk::form::Placement& placement);
+    void createToolTips(HINSTANCE instance, const teilwerk::form::FormLayout& layout);
+    HWND controlNamed(std::string_view name) const;
+    void write(const teilwerk::form::FormUpdate& update);
+    void checkItem(int index);
+    void moveFocus(teilwerk::form::FocusStep step);
+    void cancelToolTip();
     void updateItemTabStops();
-    int inputIndex(HWND control) const; // -1 for a control that is no input
 
-    HWND m_hwnd = nullptr;
-    HWND m_tips = nullptr;
-    HFONT m_font = nullptr;
-    HFONT m_boldFont = nullptr;
-    HBRUSH m_disabledBrush = nullptr;
+    teilwerk::form::Form m_form;
+    Font m_font, m_boldFont;
+    Brush m_disabledBrush;
     COLORREF m_disabledColor = 0;
     int m_textHeight = 0;
-    int m_designTextHeight = 16;
-    int m_shownItemIndex = -1;
     int m_quiet = 0; // > 0 while the program itself writes texts
-    // Each input's text as the last recalculation saw it, in the order edDicke, edWinkel,
-    // edHoehe, edBreite.
-    std::wstring m_seenTexts[4];
+    // Each message the loop delivers gets a serial; see onInputChanged.
+    unsigned long m_delivered = 0;
+    struct {
+        unsigned long serial = 0;
+        HWND control = nullptr;
+        std::wstring text;
+    } m_lastChange;
     HWND m_lastFocus = nullptr;
     std::vector<std::pair<std::string, HWND>> m_byName;
-    std::vector<std::wstring> m_tipTexts;
+    std::vector<std::u16string> m_tipTexts; // outlive the tools that point at them
     std::vector<HWND> m_disabledEdits;
-    RecalculationObserver m_observer;
+    HWND m_tips = nullptr; // owned by the window
+    // Last, so that it is destroyed first: with its controls and tooltips, while everything they
+    // use still exists.
+    Window m_window;
 };
 
 // The application's main window; the start-up creates it and stores it here.

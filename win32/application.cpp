@@ -51,7 +51,7 @@ int runApplication(HINSTANCE instance) {
         frmMain = form.get();
     } catch (...) {
         frmMain = nullptr;
-        showErrorBox(currentExceptionMessage(), MB_TASKMODAL);
+        showCurrentError(MB_TASKMODAL);
         return 1;
     }
 

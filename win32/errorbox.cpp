@@ -1,45 +1,37 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
-#include "formlayout.h"
+#include "wide.h"
 
-#include <exception>
-#include <stdexcept>
+#include <teilwerk/form/rules.h>
+#include <teilwerk/utf8.h>
 
 namespace teilwerk::win32 {
+namespace {
 
-std::wstring errorBoxText(std::wstring_view message) {
-    std::wstring text(message);
-    if (!text.empty() && text.back() > L'.')
-        text += L'.';
-    return text;
-}
-
-void showErrorBox(std::wstring_view message, UINT extraFlags) {
-    const std::wstring text = errorBoxText(message);
-    MessageBoxW(GetActiveWindow(), text.c_str(), L"Teilwerk", MB_OK | MB_ICONERROR | extraFlags);
-}
-
-std::wstring currentExceptionMessage() {
+std::u16string messageText(const std::string& message) {
     try {
-        throw;
-    } catch (const std::exception& e) {
-        try {
-            return widen(e.what());
-        } catch (const std::exception&) {
-            // A message that is not UTF-8 is shown as the system's code page reads it.
-            const std::string_view what = e.what();
-            const int n = MultiByteToWideChar(CP_ACP, 0, what.data(), static_cast<int>(what.size()),
-                                              nullptr, 0);
-            std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-            if (n > 0)
-                MultiByteToWideChar(CP_ACP, 0, what.data(), static_cast<int>(what.size()),
-                                    out.data(), n);
-            return out;
-        }
-    } catch (...) {
-        return L"Unbekannter Fehler";
+        return fromUtf8(message);
+    } catch (const EUtf8Error&) {
+        const int length = static_cast<int>(message.size());
+        const int n = MultiByteToWideChar(CP_ACP, 0, message.data(), length, nullptr, 0);
+        std::u16string out(static_cast<std::size_t>(n > 0 ? n : 0), u'\0');
+        if (n > 0)
+            MultiByteToWideChar(CP_ACP, 0, message.data(), length,
+                                reinterpret_cast<wchar_t*>(out.data()), n);
+        return out;
     }
+}
+
+} // namespace
+
+void showCurrentError(UINT extraFlags) {
+    const std::optional<std::string> message = form::currentErrorMessage();
+    if (!message)
+        return;
+    const std::u16string text = form::errorBoxText(messageText(*message));
+    const std::u16string caption(form::errorBoxCaption);
+    MessageBoxW(GetActiveWindow(), wide(text), wide(caption), MB_OK | MB_ICONERROR | extraFlags);
 }
 
 } // namespace teilwerk::win32

@@ -1,29 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The box that shows an error which escaped a message handler, and the guard that keeps every
-// C++ exception inside the window procedure it was thrown in (unwinding through the system's
-// frames around a window procedure is undefined).
+// The box that shows an error which ended the start-up or escaped a message handler. Its text and
+// caption, and which errors show none, are the form's rules (teilwerk/form/rules.h).
 
 #include <windows.h>
 
-#include <string>
-#include <string_view>
-
 namespace teilwerk::win32 {
 
-// The box's text: the message with a full stop appended when its last character comes after
-// the full stop in the character table.
-//   "Zugriff verweigert" -> "Zugriff verweigert."    "Fertig." -> "Fertig."
-//   "Fehler!" -> "Fehler!"    "Wert: 5" -> "Wert: 5."    "" -> ""
-std::wstring errorBoxText(std::wstring_view message);
-
-// Shows the box: owned by the active window, caption "Teilwerk", error icon, one OK button.
-// extraFlags adds e.g. MB_TASKMODAL for a box shown before any window exists.
-void showErrorBox(std::wstring_view message, UINT extraFlags = 0);
-
-// The message of the exception being handled (call only inside a catch block): what() as UTF-8,
-// or a general text for something that is no std::exception.
-std::wstring currentExceptionMessage();
+// Shows the box for the exception being handled (call only inside a catch block), owned by the
+// active window, with the error icon and one OK button; nothing for an EAbort. A message that is
+// not UTF-8 is shown as the system's code page reads it. extraFlags adds e.g. MB_TASKMODAL for a
+// box shown while no window exists.
+void showCurrentError(UINT extraFlags = 0);
 
 } // namespace teilwerk::win32

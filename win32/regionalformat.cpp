@@ -3,23 +3,23 @@
 
 #include <teilwerk/numbertext.h>
 
-#include <string_view>
-
 namespace teilwerk::win32 {
 
-void readFormatSettings(LCID locale) {
-    static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    wchar_t symbol[2] = {};
-    const int n = GetLocaleInfoW(locale, LOCALE_SDECIMAL, symbol, 2);
-    formatSettings().decimalSeparator =
-        n > 0 ? decimalSeparatorFor(std::u16string_view(reinterpret_cast<const char16_t*>(symbol),
-                                                        static_cast<std::size_t>(n - 1)))
-              : u'.';
+std::u16string decimalSymbol(LCID locale) {
+    wchar_t symbol[8] = {}; // the system allows up to three characters and the terminator
+    const int n = GetLocaleInfoW(locale, LOCALE_SDECIMAL, symbol, 8);
+    return n > 0 ? std::u16string(reinterpret_cast<const char16_t*>(symbol),
+                                  static_cast<std::size_t>(n - 1))
+                 : std::u16string();
 }
 
-void refreshFormatSettings() {
+void readFormatSettings(LCID locale) {
+    formatSettings().decimalSeparator = decimalSeparatorFor(decimalSymbol(locale));
+}
+
+std::u16string userDecimalSymbol() {
     SetThreadLocale(LOCALE_USER_DEFAULT);
-    readFormatSettings(GetThreadLocale());
+    return decimalSymbol(GetThreadLocale());
 }
 
 } // namespace teilwerk::win32

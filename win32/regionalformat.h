@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The decimal symbol of the user's regional settings, read into teilwerk::formatSettings().
-// GetLocaleInfoW gets a buffer of two characters, so a symbol of two or more characters fails
-// the call and gives ".", as does any other failure.
+// The decimal symbol of the user's regional settings.
 
 #include <windows.h>
 
+#include <string>
+
 namespace teilwerk::win32 {
 
-// Reads the settings of the given locale: at start-up the thread's (GetThreadLocale).
+// The locale's decimal symbol as the system gives it; "" when it cannot be read.
+std::u16string decimalSymbol(LCID locale);
+
+// At start-up: the separator of the thread's locale into teilwerk::formatSettings().
 void readFormatSettings(LCID locale);
 
-// What every WM_SETTINGCHANGE does, whatever it announces: the thread takes the user's default
-// locale again and the settings are read anew. The fields keep their texts; the next
-// recalculation reads and writes with the new symbol.
-void refreshFormatSettings();
+// What every WM_SETTINGCHANGE reads, whatever it announces: the thread takes the user's default
+// locale again, and this is its decimal symbol.
+std::u16string userDecimalSymbol();
 
 } // namespace teilwerk::win32

@@ -38,13 +38,20 @@ class Child {
     std::vector<HWND> windows(const wchar_t* className, DWORD timeoutMs = 300000) const {
         const DWORD end = GetTickCount() + timeoutMs;
         do {
-            Search s{m_pi.dwProcessId, className, {}, nullptr};
+            Search s{m_pi.dwProcessId, className, {}, nullptr, false};
             EnumWindows(&collect, reinterpret_cast<LPARAM>(&s));
             if (s.match)
                 return s.visible;
             Sleep(100);
         } while (static_cast<LONG>(end - GetTickCount()) > 0);
         return {};
+    }
+
+    // Whether the child has a top-level window of that class, visible or not.
+    bool hasWindow(const wchar_t* className) const {
+        Search s{m_pi.dwProcessId, className, {}, nullptr, true};
+        EnumWindows(&collect, reinterpret_cast<LPARAM>(&s));
+        return s.match != nullptr;
     }
 
     // The exit code, or STILL_ACTIVE when it has not ended within the time.
@@ -63,12 +70,13 @@ class Child {
         const wchar_t* className;
         std::vector<HWND> visible;
         HWND match;
+        bool hiddenToo = false;
     };
     static BOOL CALLBACK collect(HWND hwnd, LPARAM param) {
         auto* s = reinterpret_cast<Search*>(param);
         DWORD pid = 0;
         GetWindowThreadProcessId(hwnd, &pid);
-        if (pid != s->pid || !IsWindowVisible(hwnd))
+        if (pid != s->pid || (!s->hiddenToo && !IsWindowVisible(hwnd)))
             return TRUE;
         s->visible.push_back(hwnd);
         wchar_t cls[64] = {};
@@ -140,17 +148,29 @@ TEST(Process, EndsWithZeroWhenTheSessionEnds) {
 }
 
 TEST(Process, AStartUpFailureShowsTheErrorBoxAndEndsWithOne) {
-    // The same program without its layout resource.
-    Child child(TEILWERK_NOFORM_EXE);
-    ASSERT_TRUE(child.started);
-    const std::vector<HWND> boxes = child.windows(L"#32770");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(windowText(boxes[0]), L"Teilwerk");
-    const std::wstring message = windowText(GetDlgItem(boxes[0], 0xFFFF));
-    EXPECT_NE(message.find(L"TFRMMAIN"), std::wstring::npos)
-        << std::string(message.begin(), message.end());
-    EXPECT_EQ(message.back(), L'.');
-    EXPECT_EQ(child.exitCode(200), STILL_ACTIVE) << "the box waits for OK";
-    PostMessageW(boxes[0], WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(child.exitCode(), 1u);
+    const struct {
+        const char* what;
+        const wchar_t* exe;
+        const wchar_t* message;
+    } cases[] = {
+        {"the program without its layout resource", TEILWERK_NOFORM_EXE, L"TFRMMAIN"},
+        {"a throw once the window exists", TEILWERK_FAILAFTER_EXE,
+         L"Fehler nach dem Anlegen des Fensters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Child child(c.exe);
+        ASSERT_TRUE(child.started);
+        const std::vector<HWND> boxes = child.windows(L"#32770");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(windowText(boxes[0]), L"Teilwerk");
+        const std::wstring message = windowText(GetDlgItem(boxes[0], 0xFFFF));
+        EXPECT_NE(message.find(c.message), std::wstring::npos)
+            << std::string(message.begin(), message.end());
+        EXPECT_EQ(message.back(), L'.');
+        EXPECT_FALSE(child.hasWindow(L"TfrmMain")) << "no window is left, hidden or not";
+        EXPECT_EQ(child.exitCode(200), STILL_ACTIVE) << "the box waits for OK";
+        PostMessageW(boxes[0], WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(child.exitCode(), 1u);
+    }
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "window_fixture.h"
 
-#include "regionalformat.h"
-
 #include <commctrl.h>
 
 #include <cstring>
@@ -14,8 +12,9 @@ void WindowTest::SetUp() {
     }();
     ASSERT_TRUE(commonControls);
     teilwerk::formatSettings().decimalSeparator = u',';
+    teilwerk::calcState() = {};
     window = std::make_unique<TfrmMain>(GetModuleHandleW(nullptr), 96);
-    window->setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
+    window->form().setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
         runs.push_back({std::wstring(in.Winkel.begin(), in.Winkel.end()),
                         std::wstring(in.Dicke.begin(), in.Dicke.end()),
                         std::wstring(in.Hoehe.begin(), in.Hoehe.end()),
@@ -90,6 +89,19 @@ void WindowTest::type(const std::wstring& chars) {
         SendInput(2, in, sizeof(INPUT));
         pump();
     }
+}
+
+void WindowTest::hover(HWND control, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(control, &p);
+    // A real move of the pointer, which the window sees as WM_MOUSEMOVE.
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(INPUT));
+    pump(0);
 }
 
 void WindowTest::click(HWND control, int x, int y) {

@@ -32,6 +32,8 @@ class WindowTest : public ::testing::Test {
     void pump(DWORD ms = 50);
     void key(WORD vk, bool shift = false, bool ctrl = false);
     void type(const std::wstring& text);
+    // Moves the pointer to a point of the control's client area.
+    void hover(HWND control, int x = 4, int y = 4);
     // A left click at a point of the control's client area.
     void click(HWND control, int x = 4, int y = 4);
     void setClipboard(const std::wstring& text);

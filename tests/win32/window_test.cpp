@@ -95,6 +95,14 @@ TEST_F(WindowTest, EachUserEditOfAnInputIsOneRecalculation) {
              t.key('V', false, true);
          },
          L"12,5", 1},
+        {"the same character typed over a selected one", &TfrmMain::edDicke,
+         [](WindowTest& t) {
+             t.key(VK_HOME);
+             t.key(VK_RIGHT, true);
+             t.type(L"3");
+         },
+         L"3,0", 1},
+        // Wine reports an undo twice; the user made one change.
         {"undo", &TfrmMain::edDicke,
          [](WindowTest& t) {
              t.key(VK_END);
@@ -201,6 +209,19 @@ TEST_F(WindowTest, TabCyclesThroughTheInputsInTabOrderAndSkipsTheResults) {
     EXPECT_EQ(GetFocus(), rechts);
 }
 
+TEST_F(WindowTest, CtrlTabMovesTheFocusNowhere) {
+    const HWND start[] = {window->rgRichtung.Items[0], window->edDicke};
+    for (HWND focus : start) {
+        SetFocus(focus);
+        key(VK_TAB, false, true);
+        EXPECT_EQ(GetFocus(), focus);
+        key(VK_TAB, true, true);
+        EXPECT_EQ(GetFocus(), focus);
+    }
+    EXPECT_EQ(text(window->edDicke), L"3,0");
+    EXPECT_TRUE(runs.empty());
+}
+
 TEST_F(WindowTest, TabSelectsTheWholeTextAClickSelectsNothing) {
     key(VK_TAB);
     ASSERT_EQ(GetFocus(), window->edDicke);
@@ -299,6 +320,36 @@ TEST_F(WindowTest, TooltipsShowTheFormsTextsAfterHalfASecondForTwoAndAHalf) {
     MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&group), 2);
     EXPECT_TRUE(EqualRect(&ti.rect, &group));
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 7);
+}
+
+TEST_F(WindowTest, AKeyPressOrAClickHidesATooltipAndCancelsOneAboutToShow) {
+    HWND tips = window->toolTips();
+    const auto pointAt = [&](HWND control) {
+        hover(window->Label1); // on the window, where no tool is
+        hover(control);
+    };
+    pointAt(window->edDicke);
+    pump(800);
+    ASSERT_TRUE(IsWindowVisible(tips)) << "shows after half a second when nothing cancels it";
+    key(VK_SHIFT);
+    EXPECT_FALSE(IsWindowVisible(tips)) << "a modifier alone hides it";
+
+    const struct {
+        const char* what;
+        std::function<void(WindowTest&)> act;
+    } cancels[] = {
+        {"a modifier alone", [](WindowTest& t) { t.key(VK_CONTROL); }},
+        {"a character", [](WindowTest& t) { t.type(L"1"); }},
+        {"a click", [](WindowTest& t) { t.click(t.window->edBreite); }},
+    };
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.what);
+        pointAt(window->edBreite);
+        pump(100);
+        c.act(*this);
+        pump(800);
+        EXPECT_FALSE(IsWindowVisible(tips));
+    }
 }
 
 TEST_F(WindowTest, HasAFixedSizeWithoutMaximizeBox) {
