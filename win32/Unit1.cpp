@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -201,10 +202,20 @@ HWND TfrmMain::controlNamed(std::string_view name) const {
 void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
                               const form::Placement& placement) {
     int id = firstControlId;
+    // An edit shows the form's text: its number presets are in the decimal symbol in force.
+    const auto textOf = [this](const FormControl& c) -> const std::u16string& {
+        if (const std::optional<form::Input> input = form::inputNamed(c.name))
+            return m_form.text(*input);
+        if (c.name == "edSchnitt")
+            return m_form.kerfText();
+        if (c.name == "edAnschlag")
+            return m_form.fenceText();
+        return c.text;
+    };
     const auto make = [&](const FormControl& c, const wchar_t* cls, DWORD style, DWORD exStyle,
                           const form::FormRect& r) {
         HWND hwnd =
-            CreateWindowExW(exStyle, cls, wide(c.text),
+            CreateWindowExW(exStyle, cls, wide(textOf(c)),
                             WS_CHILD | WS_VISIBLE | (c.enabled ? 0 : WS_DISABLED) | style, r.left,
                             r.top, r.width, r.height, Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);

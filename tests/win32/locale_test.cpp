@@ -4,6 +4,8 @@
 
 #include "regionalformat.h"
 
+#include <tuple>
+
 namespace {
 
 // Wine keeps each process's copy of the user's locale settings, so the symbol is changed in this
@@ -60,4 +62,17 @@ TEST_F(DecimalSymbolTest, EveryNotificationReadsTheSymbolAgain) {
         EXPECT_EQ(teilwerk::formatSettings().decimalSeparator, c.separator)
             << static_cast<const void*>(c.symbol);
     }
+}
+
+// A window created while the symbol is a point shows its number presets with a point, so they read.
+TEST(DecimalSymbolAtCreation, PresetsAreWrittenWithTheSymbolInForce) {
+    for (const auto& [separator, dicke, schnitt] :
+         {std::tuple{u',', L"3,0", L"4,24"}, {u'.', L"3.0", L"4.24"}}) {
+        teilwerk::formatSettings().decimalSeparator = separator;
+        TfrmMain w(GetModuleHandleW(nullptr), 96);
+        EXPECT_EQ(WindowTest::text(w.edDicke), dicke);
+        EXPECT_EQ(WindowTest::text(w.edWinkel), L"45");
+        EXPECT_EQ(WindowTest::text(w.edSchnitt), schnitt);
+    }
+    teilwerk::formatSettings().decimalSeparator = u',';
 }
