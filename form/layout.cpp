@@ -141,6 +141,9 @@ FormControl controlOf(const XmlElement& widget) {
     if (cls == "QLabel") {
         c.kind = Kind::Label;
         c.text = stringProperty(widget, "text");
+        if (const XmlElement* p = property(widget, "buddy"))
+            if (const XmlElement* name = p->child("cstring"))
+                c.buddy = name->text;
     } else if (cls == "QLineEdit") {
         c.kind = Kind::Edit;
         c.text = stringProperty(widget, "text");
@@ -233,6 +236,9 @@ FormLayout parseForm(std::string_view document) {
         if (child.name == "widget")
             layout.controls.push_back(controlOf(child));
     checkControls(layout);
+    for (const FormControl& c : layout.controls)
+        if (!c.buddy.empty() && (!layout.find(c.buddy) || layout.find(c.buddy)->kind != Kind::Edit))
+            fail(c.name + " ist für ein Feld, das es nicht gibt: \"" + c.buddy + "\"");
     if (const XmlElement* tabstops = ui.child("tabstops"))
         for (const XmlElement& t : tabstops->children)
             if (t.name == "tabstop") {

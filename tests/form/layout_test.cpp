@@ -67,6 +67,11 @@ TEST(FormLayout, HoldsTheWindowInCreationAndTabOrder) {
     EXPECT_EQ(form.find("rbRechts")->toolTip, u"vom Anschlag weg (links) oder zum Anschlag hin");
     EXPECT_FALSE(form.find("edAnschlag")->enabled);
     EXPECT_EQ(form.find("edSchnitt")->disabledBase, (FormColor{192, 192, 192}));
+    // Each field is named after its caption: the label's buddy.
+    std::string buddies;
+    for (const char* label : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"})
+        buddies += form.find(label)->buddy + " ";
+    EXPECT_EQ(buddies, "edDicke edWinkel edHoehe edBreite edAnschlag edSchnitt  ");
     EXPECT_EQ(form.tabOrder,
               (std::vector<std::string>{"rbLinks", "rbRechts", "edDicke", "edHoehe", "edBreite",
                                         "edAnschlag", "edWinkel", "edSchnitt"}));
@@ -98,6 +103,8 @@ TEST(FormLayout, RejectsAFormTheWindowsCannotShow) {
         {"a tab stop no control has",
          formWith("<tabstop>edHoehe</tabstop>", "<tabstop>edHoehe</tabstop><tabstop>x</tabstop>")},
         {"a caption that is no UTF-8", formWith("Teilwerk</string>", "Teil\xFFwerk</string>")},
+        {"a label for a field that is none",
+         formWith("<cstring>edHoehe</cstring>", "<cstring>Label4</cstring>")},
         {"a negative width", formWith("<width>354</width>", "<width>-354</width>")},
         {"a huge position", formWith("<x>290</x>", "<x>2000000000</x>")},
         {"a colour beyond 255",

@@ -53,6 +53,7 @@ struct FormControl {
     bool checked = false;
     bool bold = false;                     // has a bold font of its own
     std::optional<FormColor> disabledBase; // background while disabled
+    std::string buddy;                     // a label's field, which is named after its caption
     std::vector<FormControl> items;        // the radio items of a group
 };
 
