@@ -42,6 +42,12 @@ void showErrorBox(const QString& message) {
     box.exec();
 }
 
+bool loadGermanQtTexts(QTranslator& translator) {
+    return translator.load(QStringLiteral("qtbase_de"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           QCoreApplication::installTranslator(&translator);
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 namespace {
@@ -172,9 +178,7 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     endSignals.listen();
     // Qt's own texts, such as the edit fields' context menu, in the window's language.
     QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_de"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    loadGermanQtTexts(qtTexts);
     // Logging out or shutting down ends the program at once, without a question.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { QCoreApplication::exit(0); });

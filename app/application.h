@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QTranslator;
 class QWidget;
 
 namespace teilwerk {
@@ -44,6 +45,11 @@ class Application : public QApplication {
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Qt's own texts, such as an edit field's context menu, in German like the window: qtbase_de from
+// Qt's translations. Installed on the running application until the translator is destroyed;
+// false when the translations are not there (the texts then stay English).
+bool loadGermanQtTexts(QTranslator& translator);
 
 // Creates the hidden main window; runs after the application object exists and may throw.
 using WindowFactory = std::function<std::unique_ptr<QWidget>()>;

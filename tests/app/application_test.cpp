@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 
@@ -210,6 +211,28 @@ TEST(StartUp, DecimalSymbolIsReadBeforeTheWindowExists) {
         });
         EXPECT_EQ(atCreation, c.separator);
     }
+}
+
+// The edit fields' context menu speaks German like the window.
+TEST(StartUp, QtsOwnTextsAreGerman) {
+    ArgvFor args({"teilwerk"});
+    QStringList menu;
+    runApplication(args.argc(), args.argv(), [&] {
+        auto window = std::make_unique<QLineEdit>();
+        QLineEdit* edit = window.get();
+        QTimer::singleShot(0, edit, [edit, &menu] {
+            const std::unique_ptr<QMenu> context(edit->createStandardContextMenu());
+            for (const QAction* action : context->actions())
+                if (!action->isSeparator())
+                    menu << action->text().section(u'\t', 0, 0); // without the shortcut
+            edit->close();
+        });
+        return window;
+    });
+    ASSERT_FALSE(menu.isEmpty());
+    EXPECT_TRUE(menu.contains(QStringLiteral("&Rückgängig"))) << menu.join(" | ").toStdString();
+    EXPECT_TRUE(menu.contains(QStringLiteral("Einf&ügen"))) << menu.join(" | ").toStdString();
+    EXPECT_TRUE(menu.contains(QStringLiteral("Alles auswählen"))) << menu.join(" | ").toStdString();
 }
 
 TEST(StartUp, IconFromTheResourceOrTheGenericOne) {
