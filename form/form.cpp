@@ -144,6 +144,42 @@ void Form::updateMarks() {
                               m_fenceBasis->Schnitt == m_kerfBasis->Schnitt;
     m_marks.kerfOutOfDate = !m_kerf.empty() && !kerfCurrent;
     m_marks.fenceOutOfDate = !m_fence.empty() && !fenceCurrent;
+    if (fenceCurrent && !m_fence.empty()) {
+        const CalcState& st = calcState();
+        m_lastSetup =
+            SetupValues{st.Dicke,           st.Winkel,           st.Hoehe,    st.Breite,
+                        st.Schnitt,         st.Anschlag,         st.Richtung, text(Input::Winkel),
+                        text(Input::Hoehe), text(Input::Breite), m_kerf,      m_fence};
+        m_setupCurrent = true;
+    } else {
+        m_setupCurrent = false;
+    }
+}
+
+SetupDrawing Form::setupDrawing() const {
+    const int richtung = m_itemIndex == 0 ? -1 : 1;
+    if (!m_lastSetup)
+        return schematicSetup(richtung, u"Für die Zeichnung bitte Höhe und Breite eingeben.");
+    SetupDrawing d = drawSetup(*m_lastSetup);
+    if (m_setupCurrent)
+        return d;
+    d.greyed = true;
+    constexpr std::array<std::u16string_view, 4> names{u"Die Sägeblattdicke", u"Der Winkel",
+                                                       u"Die Höhe", u"Die Breite"};
+    std::u16string why = u"Der Anschlag lässt sich für diese Eingaben nicht berechnen";
+    for (Input input : allInputs) {
+        if (text(input).empty()) {
+            why = std::u16string(names[index(input)]) + u" fehlt";
+            break;
+        }
+        if (m_marks.isInvalid(input)) {
+            why = std::u16string(names[index(input)]) + u" ist nicht lesbar";
+            break;
+        }
+    }
+    d.note = why + u"; gezeigt wird die letzte vollständige Einstellung.";
+    d.description = d.note + u" " + d.description;
+    return d;
 }
 
 int Form::tabStopItem() const {

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A bounded libFuzzer run of each target: both number text conversions from the committed seeds,
-# then the reader of the layout file and its placement from Unit1.ui. Any crash, sanitizer
+# the reader of the layout file and its placement from Unit1.ui, and the picture of the set-up. Any crash, sanitizer
 # report, escaped floating-point flag or inconsistency fails the script; the input that caused it
 # is kept in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${TEILWERK_FUZZ_SECONDS:-60}
+# Seconds for each target; two minutes in all.
+seconds=${TEILWERK_FUZZ_SECONDS:-40}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target numbertext_fuzz formreader_fuzz
+cmake --build --preset fuzz --target numbertext_fuzz formreader_fuzz setup_fuzz
 
 # New inputs go to scratch corpora; the committed seeds stay as they are.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/numbers" "$work/form" "$work/form-seeds"
+mkdir -p "$work/numbers" "$work/form" "$work/form-seeds" "$work/setup"
 cp ui/Unit1.ui "$work/form-seeds/"
 findings=build/fuzz/findings
 mkdir -p "$findings"
@@ -22,3 +23,5 @@ build/fuzz/fuzz/numbertext_fuzz -max_total_time="$seconds" -max_len=12000 -timeo
   -print_final_stats=1 -artifact_prefix="$findings/" "$work/numbers" fuzz/corpus
 build/fuzz/fuzz/formreader_fuzz -max_total_time="$seconds" -max_len=20000 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$findings/" "$work/form" "$work/form-seeds"
+build/fuzz/fuzz/setup_fuzz -max_total_time="$seconds" -max_len=64 -timeout=10 \
+  -print_final_stats=1 -artifact_prefix="$findings/" "$work/setup"

@@ -30,6 +30,7 @@
 
 #include <teilwerk/calculation.h>
 #include <teilwerk/form/layout.h>
+#include <teilwerk/form/setup.h>
 
 #include <array>
 #include <functional>
@@ -112,6 +113,12 @@ class Form {
     // The direction item that is the tab stop now.
     int tabStopItem() const;
 
+    // The picture of the set-up: to scale while everything is current; otherwise the last set-up
+    // that was, greyed, with a line naming the input that is missing or does not read; before
+    // there ever was one, a schematic workpiece asking for height and width. Never a drawing
+    // whose numbers differ from what the window shows as current.
+    SetupDrawing setupDrawing() const;
+
     // Sees the inputs of every recalculation just before it runs; tests count changes with it.
     using RecalculationObserver = std::function<void(const CalcInputs&)>;
     void setRecalculationObserver(RecalculationObserver observer);
@@ -136,6 +143,8 @@ class Form {
     int m_itemIndex = -1;
     std::optional<KerfBasis> m_kerfBasis;
     std::optional<FenceBasis> m_fenceBasis;
+    std::optional<SetupValues> m_lastSetup; // the last set-up in which everything was current
+    bool m_setupCurrent = false;            // and it is the one shown now
     Marks m_marks;
     RecalculationObserver m_observer;
 };

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The picture of the set-up in the help window: the cross-section of the cut as the operator sees
+// it standing in front of the saw, true to scale, in millimetres. Each window only scales these
+// shapes into its drawing area and paints them.
+//
+// Coordinates: x to the right, y up; the table top is y = 0 and the fence's face is x = 0, the
+// fence standing to the right of the blade. The workpiece of width B and height H lies against
+// the fence: x from -B to 0, y from 0 to |H|. The kerf is a band through the workpiece's centre
+// (-B/2, |H|/2), tilted by the angle W from the vertical; its centre line is
+//   x(y) = -B/2 + R * sgn(H) * (y - |H|/2) * tan W        (R = -1 "nach links", +1 "nach rechts")
+// and it is S wide across the workpiece, so its near edge at table level lies at
+//   -(B/2 + R * H/2 * tan W - S/2) = -Anschlag,
+// the fence distance the window shows. For 0 < W < 90 and H > 0, "nach links" leans the top away
+// from the fence (to the left); a negative angle or height mirrors it, as in the calculation.
+//
+// With H 20, B 100, W 45, nach links: the kerf's centre line meets the table at x = -40, its near
+// edge at x = -37.88 (Anschlag 37,88), its far edge at -42.12; the two halves are congruent.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teilwerk::form {
+
+struct Point {
+    double x = 0, y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+enum class Part { Table, Fence, Workpiece, LeftHalf, RightHalf, Kerf };
+
+// A closed outline, corner by corner.
+struct Shape {
+    Part part;
+    std::vector<Point> outline;
+};
+
+// A dimension between two points with its text ("37,88"). The dimension line is drawn parallel to
+// from-to, moved by offset millimetres to its left as seen from `from` (a horizontal dimension
+// from right to left with a positive offset lies below its points).
+struct Dimension {
+    Point from, to;
+    double offset = 0;
+    std::u16string text;
+};
+
+// The angle of the blade: an arc around the vertex from the vertical (90 degrees, pointing up) to
+// the kerf's centre line, in degrees counter-clockwise from the x axis.
+struct AngleMark {
+    Point vertex;
+    double radius = 0;
+    double fromDegrees = 0, toDegrees = 0;
+    std::u16string text;
+};
+
+struct SetupDrawing {
+    std::vector<Shape> shapes;
+    std::vector<Dimension> dimensions;
+    std::optional<AngleMark> angle;
+    // The extent to show, with room for the dimension texts.
+    double left = 0, bottom = 0, right = 0, top = 0;
+    bool greyed = false;        // an earlier set-up, not the inputs shown now
+    bool schematic = false;     // not to scale, and without numbers
+    std::u16string note;        // one German line saying why, or empty
+    std::u16string description; // the set-up in words, for a screen reader
+};
+
+// The set-up as the form knows it when everything is current: the state's values and the texts
+// the window shows.
+struct SetupValues {
+    double Dicke = 0, Winkel = 0, Hoehe = 0, Breite = 0, Schnitt = 0, Anschlag = 0;
+    int Richtung = -1;
+    std::u16string winkelText, hoeheText, breiteText, schnittText, anschlagText;
+};
+
+// The drawing of a set-up, to scale. A set-up that cannot be drawn sensibly (a width, kerf or
+// height that is not positive and finite, an angle too steep, a workpiece too flat or too tall,
+// a value too large) gives the schematic drawing with a note that says why.
+SetupDrawing drawSetup(const SetupValues& values);
+
+// A workpiece of 100 x 40 with a band leaning as the direction says, not to scale and without
+// numbers, with the note.
+SetupDrawing schematicSetup(int richtung, std::u16string note);
+
+// The help text below the drawing, paragraph by paragraph.
+const std::vector<std::u16string_view>& helpParagraphs();
+
+// The help window's title.
+inline constexpr std::u16string_view helpWindowTitle = u"Teilwerk – Hilfe";
+
+} // namespace teilwerk::form

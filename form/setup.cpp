@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include <teilwerk/form/setup.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace teilwerk::form {
+namespace {
+
+constexpr double degree = std::numbers::pi / 180.0;
+
+// The part of a convex or concave outline inside the rectangle (one pass per edge).
+std::vector<Point> clipped(std::vector<Point> outline, double left, double bottom, double right,
+                           double top) {
+    const auto clipEdge = [&outline](auto inside, auto cross) {
+        std::vector<Point> out;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Point& a = outline[i];
+            const Point& b = outline[(i + 1) % outline.size()];
+            if (inside(a)) {
+                out.push_back(a);
+                if (!inside(b))
+                    out.push_back(cross(a, b));
+            } else if (inside(b)) {
+                out.push_back(cross(a, b));
+            }
+        }
+        outline = std::move(out);
+    };
+    const auto atX = [](double x) {
+        return [x](const Point& a, const Point& b) {
+            return Point{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+        };
+    };
+    const auto atY = [](double y) {
+        return [y](const Point& a, const Point& b) {
+            return Point{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+        };
+    };
+    clipEdge([left](const Point& p) { return p.x >= left; }, atX(left));
+    clipEdge([right](const Point& p) { return p.x <= right; }, atX(right));
+    clipEdge([bottom](const Point& p) { return p.y >= bottom; }, atY(bottom));
+    clipEdge([top](const Point& p) { return p.y <= top; }, atY(top));
+    return outline;
+}
+
+std::vector<Point> rectangle(double left, double bottom, double right, double top) {
+    return {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+}
+
+// Why a set-up cannot be drawn to scale; empty when it can.
+std::u16string whyNotDrawable(const SetupValues& v, double offsetPerHeight) {
+    for (double value : {v.Dicke, v.Winkel, v.Hoehe, v.Breite, v.Schnitt, v.Anschlag})
+        if (!std::isfinite(value) || std::abs(value) > 1e5)
+            return u"Ein Wert ist zu groß, um den Schnitt zu zeichnen.";
+    if (v.Breite <= 0 || v.Hoehe == 0)
+        return u"Höhe und Breite müssen über null liegen, um den Schnitt zu zeichnen.";
+    if (v.Breite < 1e-3 || std::abs(v.Hoehe) < 1e-3)
+        return u"Das Werkstück ist zu klein, um den Schnitt zu zeichnen.";
+    if (std::abs(v.Hoehe) > 20 * v.Breite)
+        return u"Das Werkstück ist zu hoch, um es maßstäblich zu zeichnen.";
+    if (v.Breite > 50 * std::abs(v.Hoehe))
+        return u"Das Werkstück ist zu flach, um es maßstäblich zu zeichnen.";
+    // The centre line must meet the table and the top inside the workpiece.
+    if (!std::isfinite(offsetPerHeight) || std::abs(v.Hoehe) * std::abs(offsetPerHeight) > v.Breite)
+        return u"Der Winkel ist zu steil: der Schnitt träte seitlich aus dem Werkstück aus.";
+    if (v.Schnitt < 0 || v.Schnitt >= v.Breite)
+        return u"Die Schnittbreite passt nicht in das Werkstück; so lässt sich nicht zeichnen.";
+    return {};
+}
+
+std::u16string leaning(double sign) {
+    if (sign < 0)
+        return u"vom Anschlag weg geneigt";
+    if (sign > 0)
+        return u"zum Anschlag hin geneigt";
+    return u"senkrecht";
+}
+
+double sgn(double v) {
+    return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0;
+}
+
+// Table, fence and workpiece with the band for the given centre-line offset per unit of height.
+void drawParts(SetupDrawing& d, double b, double h, double s, double offsetPerHeight) {
+    const double size = std::max(b, h);
+    const double fenceWidth = 0.12 * size, fenceHeight = std::max(1.2 * h, 0.25 * size);
+    const double tableDepth = 0.06 * size;
+    const auto centre = [&](double y) { return -b / 2 + (y - h / 2) * offsetPerHeight; };
+    const double x0 = centre(0), xh = centre(h);
+    d.shapes.push_back(
+        {Part::Table, rectangle(-b - 0.15 * size, -tableDepth, fenceWidth + 0.1 * size, 0)});
+    d.shapes.push_back({Part::Fence, rectangle(0, 0, fenceWidth, fenceHeight)});
+    d.shapes.push_back({Part::Workpiece, rectangle(-b, 0, 0, h)});
+    d.shapes.push_back(
+        {Part::LeftHalf,
+         clipped({{-b, 0}, {x0 - s / 2, 0}, {xh - s / 2, h}, {-b, h}}, -b, 0, 0, h)});
+    d.shapes.push_back({Part::RightHalf,
+                        clipped({{x0 + s / 2, 0}, {0, 0}, {0, h}, {xh + s / 2, h}}, -b, 0, 0, h)});
+    d.shapes.push_back(
+        {Part::Kerf, clipped({{x0 - s / 2, 0}, {x0 + s / 2, 0}, {xh + s / 2, h}, {xh - s / 2, h}},
+                             -b, 0, 0, h)});
+    d.left = -b - 0.2 * size;
+    d.right = fenceWidth + 0.15 * size;
+    d.bottom = -tableDepth - 0.2 * size;
+    d.top = std::max(fenceHeight, h + 0.2 * size) + 0.05 * size;
+}
+
+} // namespace
+
+SetupDrawing drawSetup(const SetupValues& v) {
+    const double offsetPerHeight = v.Richtung * sgn(v.Hoehe) * std::tan(v.Winkel * degree);
+    if (std::u16string why = whyNotDrawable(v, offsetPerHeight); !why.empty())
+        return schematicSetup(v.Richtung, std::move(why));
+
+    const double b = v.Breite, h = std::abs(v.Hoehe), s = v.Schnitt;
+    SetupDrawing d;
+    drawParts(d, b, h, s, offsetPerHeight);
+    const double size = std::max(b, h);
+    const auto centre = [&](double y) { return -b / 2 + (y - h / 2) * offsetPerHeight; };
+    const double nearEdge = centre(0) + s / 2;
+    // At table level, from the fence's face to the near edge of the kerf: below the table.
+    d.dimensions.push_back({{0, 0}, {nearEdge, 0}, 0.12 * size, v.anschlagText});
+    // Across the band at the top of the workpiece: above it.
+    d.dimensions.push_back(
+        {{centre(h) + s / 2, h}, {centre(h) - s / 2, h}, -0.08 * size, v.schnittText});
+    const double lean = std::atan2(1.0, offsetPerHeight) / degree;
+    d.angle = AngleMark{{centre(0), 0}, 0.45 * h, 90.0, lean, v.winkelText + u"°"};
+    d.left = std::min(d.left, nearEdge - 0.1 * size);
+    d.description = u"Sägeblatt " + v.winkelText + u"° " +
+                    leaning(v.Richtung * sgn(v.Hoehe) * sgn(v.Winkel)) + u", Anschlag " +
+                    v.anschlagText + u" mm an der Tischoberfläche bis zur nahen Schnittkante, " +
+                    u"Schnittbreite " + v.schnittText + u" mm, Werkstück " + v.breiteText +
+                    u" mm breit und " + v.hoeheText + u" mm hoch.";
+    return d;
+}
+
+SetupDrawing schematicSetup(int richtung, std::u16string note) {
+    SetupDrawing d;
+    d.schematic = true;
+    drawParts(d, 100, 40, 6, richtung * std::tan(30 * degree));
+    d.description =
+        u"Schematische Zeichnung, nicht maßstäblich: Sägeblatt " + leaning(richtung) + u". " + note;
+    d.note = std::move(note);
+    return d;
+}
+
+const std::vector<std::u16string_view>& helpParagraphs() {
+    static const std::vector<std::u16string_view> paragraphs{
+        u"Die Zeichnung zeigt den Schnitt von vorn, wie Sie vor der Säge stehen: rechts der "
+        u"Anschlag auf dem Tisch, links davon das Werkstück, das am Anschlag anliegt, und der "
+        u"schräge Schnitt, der es in zwei gleiche Hälften teilt.",
+        u"Sägeblattdicke: die Schnittdicke des Sägeblatts, also die Breite der Zähne. "
+        u"Winkel: die Neigung des Sägeblatts gegen die Senkrechte. Höhe und Breite: die Maße "
+        u"des Werkstücks im Querschnitt.",
+        u"„nach links“: das Sägeblatt neigt sich vom Anschlag weg. „nach rechts“: es neigt sich "
+        u"zum Anschlag hin. Schauen Sie an Ihrer Säge nach, wohin sich das Blatt neigt.",
+        u"Schnittbreite: so breit ist der Schnitt quer durch das Werkstück gemessen; sie wächst "
+        u"mit dem Winkel. Prüfen Sie sie mit einem Probeschnitt in einem Reststück.",
+        u"Anschlag: der Abstand vom Anschlag bis zur nahen Kante des Schnitts, gemessen auf der "
+        u"Tischoberfläche, nicht bis zur Mitte des Sägeblatts.",
+        u"Ein rot hinterlegtes Feld lässt sich nicht lesen; ein durchgestrichenes Ergebnis passt "
+        u"nicht mehr zu den Eingaben.",
+    };
+    return paragraphs;
+}
+
+} // namespace teilwerk::form
