@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "fonts.h"
+#include "helpwindow.h"
 #include "scaling.h"
 
 #include <teilwerk/form/rules.h>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QString>
 #include <QStyle>
 #include <QToolTip>
@@ -151,7 +153,19 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_layout(readLayout()), m
     setUpDirectionItems();
     teilwerk::ui::layOutToFit(this, m_layout, teilwerk::ui::textHeightOf(font()));
     connectInputs();
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, &TfrmMain::showHelp);
     FormCreate(this);
+}
+
+void TfrmMain::showHelp() {
+    if (!m_help) {
+        m_help = new TfrmHilfe(this);
+        m_help->setDrawing(m_form.setupDrawing());
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -204,7 +218,7 @@ void TfrmMain::connectInputs() {
         connect(edit, &QLineEdit::textChanged, this, [this, input](const QString& text) {
             if (m_form.text(input) != textOf(text)) {
                 m_form.setText(input, textOf(text));
-                showMarks(m_form.marks());
+                writeResults({std::nullopt, std::nullopt, m_form.marks()});
             }
         });
     }
@@ -280,6 +294,8 @@ void TfrmMain::writeResults(const teilwerk::form::FormUpdate& update) {
     if (update.Anschlag)
         edAnschlag->setText(QString::fromStdU16String(*update.Anschlag));
     showMarks(update.marks);
+    if (m_help)
+        m_help->setDrawing(m_form.setupDrawing());
 }
 
 void TfrmMain::changeEvent(QEvent* event) {

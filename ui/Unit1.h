@@ -32,6 +32,13 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     void edDickeChange(QObject* Sender);
 
     teilwerk::form::Form& form() { return m_form; }
+
+    // F1: opens the help window beside the main window, built the first time it is asked for;
+    // F1 again brings it to the front. Null until then.
+    void showHelp();
+    class TfrmHilfe* helpWindow() const {
+        return m_help;
+    }
     // The layout file as the form read it.
     const teilwerk::form::FormLayout& layoutData() const { return m_layout; }
 
@@ -52,6 +59,7 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     teilwerk::form::FormLayout m_layout;
     teilwerk::form::Form m_form;
     QPalette m_resultPalette; // the result fields' palette while current
+    class TfrmHilfe* m_help = nullptr;
 };
 
 // The application's main window; the start-up creates it and stores it here.
