@@ -3,7 +3,12 @@
 
 // The window's layout file as the windows read it.
 
+#include <teilwerk/calculation.h>
+#include <teilwerk/form/form.h>
 #include <teilwerk/form/layout.h>
+#include <teilwerk/numbertext.h>
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -20,3 +25,18 @@ inline const teilwerk::form::FormLayout& designLayout() {
     static const teilwerk::form::FormLayout layout = teilwerk::form::parseForm(formFileText());
     return layout;
 }
+
+// A fresh form over the real layout, created as the window creates it: the separator ',' and a
+// clean calculation state first.
+class FreshFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        teilwerk::formatSettings().decimalSeparator = u',';
+        teilwerk::calcState() = {};
+        form = teilwerk::form::Form(designLayout());
+        form.FormCreate();
+    }
+    void TearDown() override { teilwerk::formatSettings().decimalSeparator = u','; }
+
+    teilwerk::form::Form form{designLayout()};
+};

@@ -18,30 +18,37 @@ using namespace teilwerk::form;
 
 namespace {
 
-class FormTest : public ::testing::Test {
+struct Step {
+    const char* what;
+    std::function<FormUpdate(Form&)> action;
+    FormUpdate update;          // the fields to write
+    std::size_t recalculations; // since the previous step
+};
+
+class FormTest : public FreshFormTest {
   protected:
     void SetUp() override {
-        formatSettings().decimalSeparator = u',';
-        calcState() = {};
-        form = Form(designLayout());
-        form.FormCreate();
+        FreshFormTest::SetUp();
         form.setRecalculationObserver([this](const CalcInputs& in) {
             runs.push_back(std::u16string(in.Winkel) + u"|" + std::u16string(in.Dicke) + u"|" +
                            std::u16string(in.Hoehe) + u"|" + std::u16string(in.Breite) + u"|" +
                            static_cast<char16_t>(u'0' + in.ItemIndex));
         });
     }
-    void TearDown() override { formatSettings().decimalSeparator = u','; }
 
-    Form form{designLayout()};
+    // Each step's result fields to write and its number of recalculations.
+    template <std::size_t N> void run(const Step (&steps)[N]) {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            const std::size_t before = runs.size();
+            const FormUpdate update = s.action(form);
+            EXPECT_EQ(update.Schnitt, s.update.Schnitt);
+            EXPECT_EQ(update.Anschlag, s.update.Anschlag);
+            EXPECT_EQ(runs.size() - before, s.recalculations);
+        }
+    }
+
     std::vector<std::u16string> runs;
-};
-
-struct Step {
-    const char* what;
-    std::function<FormUpdate(Form&)> action;
-    FormUpdate update;          // the fields to write
-    std::size_t recalculations; // since the previous step
 };
 
 FormUpdate write(std::optional<std::u16string> kerf, std::optional<std::u16string> fence) {
@@ -94,14 +101,7 @@ TEST_F(FormTest, EachUserActionIsOneRecalculationAndWritesOnlyWhatChanged) {
         {"an empty width skips the fence", type(Input::Breite, u""), {}, 1},
         {"width back", type(Input::Breite, u"100"), {}, 1},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        const std::size_t before = runs.size();
-        const FormUpdate update = s.action(form);
-        EXPECT_EQ(update.Schnitt, s.update.Schnitt);
-        EXPECT_EQ(update.Anschlag, s.update.Anschlag);
-        EXPECT_EQ(runs.size() - before, s.recalculations);
-    }
+    run(steps);
     EXPECT_EQ(runs.back(), u"30|-|20|100|0");
     EXPECT_EQ(form.kerfText(), u"3,46");
     EXPECT_EQ(form.fenceText(), u"42,49");
@@ -117,14 +117,7 @@ TEST_F(FormTest, ANewDecimalSymbolRewritesNothingAndReadsTheNextTextsWithIt) {
         {"the width reads with the comma again", type(Input::Breite, u"100,0"), write({}, u"38,23"),
          1},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        const std::size_t before = runs.size();
-        const FormUpdate update = s.action(form);
-        EXPECT_EQ(update.Schnitt, s.update.Schnitt);
-        EXPECT_EQ(update.Anschlag, s.update.Anschlag);
-        EXPECT_EQ(runs.size() - before, s.recalculations);
-    }
+    run(steps);
 }
 
 TEST_F(FormTest, AProgramWrittenTextIsReadNextTimeButIsNoChange) {

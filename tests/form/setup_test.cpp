@@ -71,14 +71,8 @@ bool allFinite(const SetupDrawing& d) {
            std::isfinite(d.bottom) && d.left < d.right && d.bottom < d.top;
 }
 
-class SetupTest : public ::testing::Test {
+class SetupTest : public FreshFormTest {
   protected:
-    void SetUp() override {
-        formatSettings().decimalSeparator = u',';
-        calcState() = {};
-        form = Form(designLayout());
-        form.FormCreate();
-    }
     void enter(const std::u16string& dicke, const std::u16string& winkel,
                const std::u16string& hoehe, const std::u16string& breite, int itemIndex) {
         form.directionChanged(itemIndex);
@@ -87,7 +81,6 @@ class SetupTest : public ::testing::Test {
         form.inputChanged(Input::Hoehe, hoehe);
         form.inputChanged(Input::Breite, breite);
     }
-    Form form{designLayout()};
 };
 
 } // namespace
