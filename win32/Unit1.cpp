@@ -395,10 +395,10 @@ void TfrmMain::showMarks(const form::Marks& marks) {
         if (!first && invalid == before.isInvalid(input))
             continue;
         HWND edit = controlNamed(form::nameOf(input));
-        describe(edit, invalid ? form::markedDescription(
-                                     m_inputToolTips[static_cast<std::size_t>(input)],
-                                     form::invalidWord)
-                               : u"");
+        describe(edit,
+                 invalid ? form::markedDescription(m_inputToolTips[static_cast<std::size_t>(input)],
+                                                   form::invalidWord)
+                         : u"");
         // The background comes from WM_CTLCOLOREDIT when the edit paints.
         InvalidateRect(edit, nullptr, TRUE);
     }
