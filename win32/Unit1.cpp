@@ -137,9 +137,11 @@ TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, int dpi) : m_fo
     const int pixelSize = form::fontPixelSize(layout.fontPixelSize, dpi);
     m_font.reset(makeFont(pixelSize, FW_NORMAL, family));
     m_strikeOutFont.reset(makeFont(pixelSize, FW_NORMAL, family, true));
-    m_invalidBrush.reset(CreateSolidBrush(colorRef(form::invalidInputBackground)));
-    if (!m_font || !m_strikeOutFont || !m_invalidBrush)
+    if (!m_font || !m_strikeOutFont)
         throw std::runtime_error("Die Fensterschrift lässt sich nicht anlegen");
+    m_invalidBrush.reset(CreateSolidBrush(colorRef(form::invalidInputBackground)));
+    if (!m_invalidBrush)
+        throw std::runtime_error("Die Farbe der Markierung lässt sich nicht anlegen");
     m_textHeight = textExtent(m_font.get(), u"0").cy;
     m_boldFont.reset(makeFont(form::ownFontPixelSize(layout, m_textHeight), FW_BOLD, family));
     const form::Placement placement = form::placeForm(
@@ -285,6 +287,8 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
         {&edSchnitt, "edSchnitt"}};
     for (const auto& [member, name] : members)
         *member = controlNamed(name);
+    for (HWND edit : {edDicke, edWinkel, edHoehe, edBreite, edSchnitt, edAnschlag})
+        m_markDescriptions.emplace_back(edit, u"");
 
     // The keyboard walks the children in z-order: put the form's tab order there, and start a new
     // group after the direction items.
@@ -384,15 +388,11 @@ void TfrmMain::write(const form::FormUpdate& update) {
 }
 
 void TfrmMain::showMarks(const form::Marks& marks) {
-    const bool first = m_markDescriptions.empty();
-    if (first) {
-        for (HWND control : {edDicke, edWinkel, edHoehe, edBreite, edSchnitt, edAnschlag})
-            m_markDescriptions.emplace_back(control, u"");
-    }
+    // Only what changed is redrawn; the controls are created unmarked.
     const form::Marks before = std::exchange(m_marks, marks);
     for (form::Input input : form::allInputs) {
         const bool invalid = marks.isInvalid(input);
-        if (!first && invalid == before.isInvalid(input))
+        if (invalid == before.isInvalid(input))
             continue;
         HWND edit = controlNamed(form::nameOf(input));
         describe(edit,
@@ -406,12 +406,12 @@ void TfrmMain::showMarks(const form::Marks& marks) {
         {edSchnitt, marks.kerfOutOfDate, before.kerfOutOfDate},
         {edAnschlag, marks.fenceOutOfDate, before.fenceOutOfDate}};
     for (const auto& [result, outOfDate, was] : results) {
-        if (!first && outOfDate == was)
+        if (outOfDate == was)
             continue;
-        // The grey comes from WM_CTLCOLORSTATIC, the stroke from the font; WM_SETFONT redraws.
+        // The grey comes from WM_CTLCOLORSTATIC, the stroke from the font.
         SendMessageW(result, WM_SETFONT,
                      reinterpret_cast<WPARAM>(outOfDate ? m_strikeOutFont.get() : m_font.get()),
-                     TRUE);
+                     FALSE);
         describe(result, outOfDate ? form::markedDescription(u"", form::outOfDateWord) : u"");
         InvalidateRect(result, nullptr, TRUE);
     }
