@@ -20,6 +20,8 @@ packages=(
   g++-mingw-w64-i686-posix wine wine32:i386 icoutils
   # where the kernel runs no 32-bit x86 code, the Windows tests run on a 64-bit build
   g++-mingw-w64-x86-64-posix wine64
+  # types into the Windows program for its screenshot (scripts/screenshot-win32-marks.sh)
+  xdotool
 )
 
 missing=()

@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 TfrmMain* frmMain = nullptr;
 
@@ -52,10 +54,14 @@ SIZE textExtent(HFONT font, const std::u16string& text) {
     return size;
 }
 
-HFONT makeFont(int pixelSize, int weight, const std::u16string& family) {
-    return CreateFontW(-pixelSize, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+HFONT makeFont(int pixelSize, int weight, const std::u16string& family, bool strikeOut = false) {
+    return CreateFontW(-pixelSize, 0, 0, 0, weight, FALSE, FALSE, strikeOut, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, wide(family));
+}
+
+COLORREF colorRef(form::FormColor c) {
+    return RGB(c.red, c.green, c.blue);
 }
 
 HICON loadAppIcon(HINSTANCE instance, int size) {
@@ -128,9 +134,14 @@ TfrmMain::TfrmMain(HINSTANCE instance, int dpi) : TfrmMain(instance, loadLayout(
 
 TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, int dpi) : m_form(layout) {
     const std::u16string family = layout.fontFamily.empty() ? u"Tahoma" : layout.fontFamily;
-    m_font.reset(makeFont(form::fontPixelSize(layout.fontPixelSize, dpi), FW_NORMAL, family));
-    if (!m_font)
+    const int pixelSize = form::fontPixelSize(layout.fontPixelSize, dpi);
+    m_font.reset(makeFont(pixelSize, FW_NORMAL, family));
+    m_strikeOutFont.reset(makeFont(pixelSize, FW_NORMAL, family, true));
+    if (!m_font || !m_strikeOutFont)
         throw std::runtime_error("Die Fensterschrift lässt sich nicht anlegen");
+    m_invalidBrush.reset(CreateSolidBrush(colorRef(form::invalidInputBackground)));
+    if (!m_invalidBrush)
+        throw std::runtime_error("Die Farbe der Markierung lässt sich nicht anlegen");
     m_textHeight = textExtent(m_font.get(), u"0").cy;
     m_boldFont.reset(makeFont(form::ownFontPixelSize(layout, m_textHeight), FW_BOLD, family));
     const form::Placement placement = form::placeForm(
@@ -236,6 +247,8 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
             break;
         case FormControl::Kind::Edit: {
             HWND edit = make(c, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, r);
+            if (const std::optional<form::Input> input = form::inputNamed(c.name))
+                m_inputToolTips[static_cast<std::size_t>(*input)] = c.toolTip;
             if (!c.enabled) {
                 m_disabledEdits.push_back(edit);
                 if (c.disabledBase && !m_disabledBrush) {
@@ -274,6 +287,8 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
         {&edSchnitt, "edSchnitt"}};
     for (const auto& [member, name] : members)
         *member = controlNamed(name);
+    for (HWND edit : {edDicke, edWinkel, edHoehe, edBreite, edSchnitt, edAnschlag})
+        m_markDescriptions.emplace_back(edit, u"");
 
     // The keyboard walks the children in z-order: put the form's tab order there, and start a new
     // group after the direction items.
@@ -285,6 +300,20 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
         if (!(style & WS_DISABLED))
             style |= WS_TABSTOP;
         SetWindowLongW(edit, GWL_STYLE, style);
+    }
+    // A screen reader names an edit after the static text right before it in the z-order. The
+    // keyboard passes over labels, so each can sit right before its field without changing the
+    // tab order; as a group of its own, a label also keeps the direction items a group of two.
+    for (const FormControl& c : layout.controls) {
+        if (c.kind != FormControl::Kind::Label || c.buddy.empty())
+            continue;
+        HWND label = controlNamed(c.name);
+        HWND field = controlNamed(c.buddy);
+        HWND before = GetWindow(field, GW_HWNDPREV);
+        if (before != label)
+            SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | WS_GROUP);
     }
     updateItemTabStops();
 }
@@ -341,6 +370,7 @@ void TfrmMain::updateItemTabStops() {
 
 void TfrmMain::FormCreate(HWND /*Sender*/) {
     m_form.FormCreate();
+    showMarks(m_form.marks());
 }
 
 void TfrmMain::edDickeChange(HWND /*Sender*/) {
@@ -354,6 +384,70 @@ void TfrmMain::write(const form::FormUpdate& update) {
     if (update.Anschlag)
         SetWindowTextW(edAnschlag, wide(*update.Anschlag));
     --m_quiet;
+    showMarks(update.marks);
+}
+
+void TfrmMain::showMarks(const form::Marks& marks) {
+    // Only what changed is redrawn; the controls are created unmarked.
+    const form::Marks before = std::exchange(m_marks, marks);
+    for (form::Input input : form::allInputs) {
+        const bool invalid = marks.isInvalid(input);
+        if (invalid == before.isInvalid(input))
+            continue;
+        HWND edit = controlNamed(form::nameOf(input));
+        describe(edit,
+                 invalid ? form::markedDescription(m_inputToolTips[static_cast<std::size_t>(input)],
+                                                   form::invalidWord)
+                         : u"");
+        // The background comes from WM_CTLCOLOREDIT when the edit paints.
+        InvalidateRect(edit, nullptr, TRUE);
+    }
+    const std::tuple<HWND, bool, bool> results[] = {
+        {edSchnitt, marks.kerfOutOfDate, before.kerfOutOfDate},
+        {edAnschlag, marks.fenceOutOfDate, before.fenceOutOfDate}};
+    for (const auto& [result, outOfDate, was] : results) {
+        if (outOfDate == was)
+            continue;
+        // The grey comes from WM_CTLCOLORSTATIC, the stroke from the font.
+        SendMessageW(result, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(outOfDate ? m_strikeOutFont.get() : m_font.get()),
+                     FALSE);
+        describe(result, outOfDate ? form::markedDescription(u"", form::outOfDateWord) : u"");
+        InvalidateRect(result, nullptr, TRUE);
+    }
+}
+
+void TfrmMain::describe(HWND control, std::u16string description) {
+    for (auto& [c, shown] : m_markDescriptions)
+        if (c == control) {
+            if (shown == description)
+                return;
+            shown = std::move(description);
+            const std::wstring_view text(reinterpret_cast<const wchar_t*>(shown.data()),
+                                         shown.size());
+            const bool taken = m_accessible.set(control, text);
+            if (!text.empty())
+                m_systemDescribes = taken;
+        }
+}
+
+std::wstring TfrmMain::markDescription(HWND control) const {
+    for (const auto& [c, shown] : m_markDescriptions)
+        if (c == control)
+            return std::wstring(shown.begin(), shown.end());
+    return {};
+}
+
+bool TfrmMain::isInvalidInput(HWND control) const {
+    for (form::Input input : form::allInputs)
+        if (controlNamed(form::nameOf(input)) == control)
+            return m_marks.isInvalid(input);
+    return false;
+}
+
+bool TfrmMain::isOutOfDateResult(HWND control) const {
+    return (control == edSchnitt && m_marks.kerfOutOfDate) ||
+           (control == edAnschlag && m_marks.fenceOutOfDate);
 }
 
 void TfrmMain::onInputChanged(HWND control, form::Input input) {
@@ -441,9 +535,16 @@ void TfrmMain::onActivate(bool active, bool minimized) {
 }
 
 LRESULT TfrmMain::onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CTLCOLOREDIT && isInvalidInput(control)) {
+        // Only the background changes; the text keeps the system's colour.
+        DefWindowProcW(Handle(), msg, wParam, lParam);
+        SetBkColor(dc, colorRef(form::invalidInputBackground));
+        return reinterpret_cast<LRESULT>(m_invalidBrush.get());
+    }
     for (HWND edit : m_disabledEdits)
         if (edit == control && m_disabledBrush) {
-            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+            SetTextColor(dc, isOutOfDateResult(control) ? colorRef(form::outOfDateText)
+                                                        : GetSysColor(COLOR_GRAYTEXT));
             SetBkColor(dc, m_disabledColor);
             return reinterpret_cast<LRESULT>(m_disabledBrush.get());
         }
@@ -489,6 +590,7 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         onActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0);
         return 0;
+    case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         return onControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), msg,
                               wParam, lParam);
@@ -503,6 +605,8 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             ExitProcess(0);
         return 0;
     case WM_DESTROY:
+        // The descriptions go while the controls they are set on still exist.
+        m_accessible.clear();
         if (frmMain == this)
             PostQuitMessage(0);
         return 0;

@@ -6,13 +6,20 @@
 // the window font; every rule (what recalculates, which result is written, tab stops and arrow
 // keys, tooltip timing, the error box) is the form's. The window turns messages into form calls
 // (EN_CHANGE -> inputChanged, BN_CLICKED -> directionChanged, WM_SETTINGCHANGE -> separatorChanged)
-// and writes the texts the answer names. The road of one keystroke is traced in form/form.h.
+// and writes the texts the answer names, then draws its marks: an invalid input on the form's
+// light red (WM_CTLCOLOREDIT), an out-of-date result struck through in the form's grey (a
+// strike-out font and WM_CTLCOLORSTATIC), each with its accessible description. A screen reader
+// names each edit after its label, the static text right before it in the z-order. The road of
+// one keystroke is traced in form/form.h.
+
+#include "accessibility.h"
 
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/rules.h>
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +63,10 @@ class TfrmMain {
     // The height of "0" in the window font, which the layout is placed for.
     int textHeight() const { return m_textHeight; }
     teilwerk::form::Form& form() { return m_form; }
+    // The accessible description the window gives a control for its mark, empty while the control
+    // has none and keeps its own; and whether the system took it (Wine 8 does not).
+    std::wstring markDescription(HWND control) const;
+    bool systemHasMarkDescriptions() const { return m_systemDescribes; }
 
     static int systemDpi();
 
@@ -109,15 +120,25 @@ class TfrmMain {
     void createToolTips(HINSTANCE instance, const teilwerk::form::FormLayout& layout);
     HWND controlNamed(std::string_view name) const;
     void write(const teilwerk::form::FormUpdate& update);
+    void showMarks(const teilwerk::form::Marks& marks);
+    void describe(HWND control, std::u16string description);
+    bool isInvalidInput(HWND control) const;
+    bool isOutOfDateResult(HWND control) const;
     void checkItem(int index);
     void moveFocus(teilwerk::form::FocusStep step);
     void cancelToolTip();
     void updateItemTabStops();
 
     teilwerk::form::Form m_form;
-    Font m_font, m_boldFont;
-    Brush m_disabledBrush;
+    Font m_font, m_boldFont, m_strikeOutFont;
+    Brush m_disabledBrush, m_invalidBrush;
     COLORREF m_disabledColor = 0;
+    // The marks as drawn now.
+    teilwerk::form::Marks m_marks;
+    std::array<std::u16string, 4> m_inputToolTips; // by Input: the start of its description
+    std::vector<std::pair<HWND, std::u16string>> m_markDescriptions;
+    teilwerk::win32::AccessibleDescriptions m_accessible;
+    bool m_systemDescribes = false;
     int m_textHeight = 0;
     int m_quiet = 0; // > 0 while the program itself writes texts
     // Each message the loop delivers gets a serial; see onInputChanged.

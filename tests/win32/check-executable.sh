@@ -56,7 +56,7 @@ expect CharacterSet Unicode
 imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort -u)
 for dll in $imports; do
   case $dll in
-    KERNEL32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|MSVCRT.DLL) ;;
+    KERNEL32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|OLE32.DLL|MSVCRT.DLL) ;;
     *) fail "imports $dll, which is no system DLL" ;;
   esac
 done

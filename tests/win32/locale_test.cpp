@@ -37,6 +37,9 @@ TEST_F(DecimalSymbolTest, ASwitchToPointRejectsCommaTextsFromTheNextRecalculatio
     announce(L".");
     EXPECT_EQ(teilwerk::formatSettings().decimalSeparator, u'.');
     EXPECT_EQ(text(window->edDicke), L"3,0") << "the fields keep their texts";
+    // ...and the marks say at once what no longer reads, before anything is recalculated.
+    EXPECT_EQ(window->markDescription(window->edDicke), L"Schnittdicke des Sägeblatts, ungültig");
+    EXPECT_EQ(window->markDescription(window->edSchnitt), L"veraltet");
 
     click(window->edWinkel, 40, 4);
     type(L"0"); // "450" with "3,0": the kerf block rejects the thickness
@@ -50,6 +53,8 @@ TEST_F(DecimalSymbolTest, ASwitchToPointRejectsCommaTextsFromTheNextRecalculatio
     type(L".0"); // "3.0"
     EXPECT_EQ(text(window->edDicke), L"3.0");
     EXPECT_EQ(text(window->edSchnitt), L"4.24");
+    EXPECT_EQ(window->markDescription(window->edDicke), L"");
+    EXPECT_EQ(window->markDescription(window->edSchnitt), L"");
 }
 
 TEST_F(DecimalSymbolTest, EveryNotificationReadsTheSymbolAgain) {
@@ -73,6 +78,8 @@ TEST(DecimalSymbolAtCreation, PresetsAreWrittenWithTheSymbolInForce) {
         EXPECT_EQ(WindowTest::text(w.edDicke), dicke);
         EXPECT_EQ(WindowTest::text(w.edWinkel), L"45");
         EXPECT_EQ(WindowTest::text(w.edSchnitt), schnitt);
+        EXPECT_EQ(w.markDescription(w.edDicke), L"") << "the presets read";
+        EXPECT_EQ(w.markDescription(w.edSchnitt), L"") << "the preset kerf is current";
     }
     teilwerk::formatSettings().decimalSeparator = u',';
 }
