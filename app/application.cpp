@@ -159,8 +159,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 int runApplication(int argc, char** argv, const WindowFactory& createWindow,
                    const QString& iconPath) {
     useExtendedPrecision();
-    // The decimal symbol is known before any window exists.
-    readFormatSettingsFromEnvironment();
+    // The decimal symbol is known before any window exists, so the window's number presets are
+    // written with it.
+    const QString configDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    readFormatSettingsAtStartUp(configDir);
     EndSignals endSignals;
 
     // Qt's own options ("-platform", "-style", "-reverse" …) are ignored with every other argument.
@@ -190,10 +193,10 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
         return 1;
     // Following the desktop's regional format is not needed to show the window; it starts once
     // the window has been painted, so loading GIO and the settings backend does not delay that.
+    // Starting, it applies GNOME's region, which the start-up left out.
     std::unique_ptr<RegionalFormatWatcher> regionalFormat;
-    AfterFirstPaint startFollowing(window.get(), [&regionalFormat, &window] {
-        regionalFormat = std::make_unique<RegionalFormatWatcher>(
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    AfterFirstPaint startFollowing(window.get(), [&regionalFormat, &window, &configDir] {
+        regionalFormat = std::make_unique<RegionalFormatWatcher>(configDir);
         // The window learns of every refresh the way Qt tells widgets of a new locale.
         QObject::connect(regionalFormat.get(), &RegionalFormatWatcher::refreshed, window.get(),
                          [w = window.get()](char16_t) {

@@ -126,6 +126,12 @@ void readFormatSettingsFromEnvironment() {
     formatSettings().decimalSeparator = separatorForLocale(numericLocaleFromEnvironment());
 }
 
+void readFormatSettingsAtStartUp(const QString& configDir) {
+    const QString plasma = plasmaNumericLocale(configDir);
+    formatSettings().decimalSeparator =
+        separatorForLocale(plasma.isEmpty() ? numericLocaleFromEnvironment() : plasma);
+}
+
 QString plasmaNumericLocale(const QString& configDir) {
     const QString plasma6 = configDir + u'/' + QLatin1String(plasma6File);
     if (QFile::exists(plasma6))
@@ -160,8 +166,20 @@ RegionalFormatWatcher::RegionalFormatWatcher(const QString& configDir, QObject* 
         m_gnomeHandler = g->signalConnectData(
             m_gnome, "changed::region", G_CALLBACK(&RegionalFormatWatcher::onGnomeRegionChanged),
             this, nullptr, GConnectFlags(0));
-        // GSettings reports changes only of keys that were read once.
-        g->free(g->settingsGetString(m_gnome, "region"));
+    }
+
+    // The start-up could not read GNOME's region; what it would have given is applied now. The
+    // read also arms GSettings, which reports changes only of keys that were read once.
+    QString name = plasmaNumericLocale(configDir);
+    if (name.isEmpty())
+        name = gnomeRegion();
+    if (name.isEmpty())
+        name = numericLocaleFromEnvironment();
+    const char16_t separator = separatorForLocale(name);
+    if (separator != formatSettings().decimalSeparator) {
+        formatSettings().decimalSeparator = separator;
+        QMetaObject::invokeMethod(
+            this, [this, separator] { Q_EMIT refreshed(separator); }, Qt::QueuedConnection);
     }
 }
 
@@ -198,10 +216,16 @@ void RegionalFormatWatcher::refreshFromPlasma() {
 }
 
 void RegionalFormatWatcher::refreshFromGnome() {
+    apply(gnomeRegion());
+}
+
+QString RegionalFormatWatcher::gnomeRegion() const {
+    if (!m_gnome)
+        return {};
     gchar* region = gio()->settingsGetString(m_gnome, "region");
     const QString name = QString::fromUtf8(region);
     gio()->free(region);
-    apply(name);
+    return name;
 }
 
 void RegionalFormatWatcher::apply(const QString& localeName) {
