@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string_view>
@@ -57,9 +58,10 @@ QString formatsLocale(const QString& path) {
     return numeric.isEmpty() ? lang : numeric;
 }
 
-// GIO and GObject are loaded when the first watcher starts, not linked: loading them and running
-// their initialisers at process start costs several milliseconds before the window can show, and
-// the watcher starts only after the first paint. They stay loaded: GObject's types cannot be
+// GIO and GObject are loaded when the first watcher starts in a GNOME session, not linked:
+// loading them and running their initialisers at process start costs several milliseconds before
+// the window can show, and the watcher starts only after the first paint; outside GNOME they
+// would only hold memory. They stay loaded: GObject's types cannot be
 // unloaded. Without the library, GNOME's setting is not followed, as without its schema.
 struct Gio {
     decltype(&g_settings_schema_source_get_default) schemaSourceGetDefault;
@@ -101,6 +103,14 @@ const Gio* gio() {
 }
 
 } // namespace
+
+bool inGnomeSession() {
+    const QString value = environmentValue("XDG_CURRENT_DESKTOP");
+    const QList<QStringView> desktops = QStringView(value).split(u':');
+    return std::any_of(desktops.begin(), desktops.end(), [](QStringView desktop) {
+        return desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0;
+    });
+}
 
 QString numericLocaleFromEnvironment() {
     for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
@@ -156,7 +166,7 @@ RegionalFormatWatcher::RegionalFormatWatcher(const QString& configDir, QObject* 
                 &RegionalFormatWatcher::plasmaDirectoryChanged);
     }
 
-    const Gio* g = gio();
+    const Gio* g = inGnomeSession() ? gio() : nullptr;
     GSettingsSchemaSource* source = g ? g->schemaSourceGetDefault() : nullptr;
     GSettingsSchema* schema =
         source ? g->schemaSourceLookup(source, "org.gnome.system.locale", TRUE) : nullptr;

@@ -5,14 +5,16 @@
 // regional format while it runs.
 //
 // The desktop's setting comes first, the environment after it: KDE Plasma's Formats
-// (plasmalocalerc or plasma-localerc in the configuration directory), then GNOME's
-// org.gnome.system.locale "region", then the locale for numbers of the environment (LC_ALL, then
-// LC_NUMERIC, then LANG). Locale names are resolved with Qt's own locale data, so the system's
+// (plasmalocalerc or plasma-localerc in the configuration directory), then, in a GNOME session,
+// GNOME's org.gnome.system.locale "region", then the locale for numbers of the environment (LC_ALL,
+// then LC_NUMERIC, then LANG). Locale names are resolved with Qt's own locale data, so the system's
 // locales need not be generated.
 // At start-up, before the window is built: Plasma's file, then the environment. GNOME's setting
 // needs GIO, whose loading would cost the start-up more than the whole window does, so it is
 // read when the watcher starts, right after the first paint, and applied then if it gives
-// another separator.
+// another separator. Outside a GNOME session GIO is not loaded at all: no other desktop changes
+// that key, and GIO with its settings backend is most of what the running program holds beyond
+// its window.
 // While running: each notification of Plasma's files or of GNOME's region refreshes
 // formatSettings() from the source that changed (then the environment), also when nothing
 // changed. A refresh writes no field: the next recalculation reads the texts with the new
@@ -38,6 +40,9 @@ char16_t separatorForSymbol(const QString& symbol);
 // does not know gives '.'.
 char16_t separatorForLocale(const QString& localeName);
 
+// Whether XDG_CURRENT_DESKTOP names GNOME: "GNOME", "ubuntu:GNOME" -> true; "KDE", "" -> false.
+bool inGnomeSession();
+
 // Sets formatSettings() from numericLocaleFromEnvironment().
 void readFormatSettingsFromEnvironment();
 
@@ -56,7 +61,8 @@ class RegionalFormatWatcher : public QObject {
     Q_OBJECT
   public:
     // configDir: the user's configuration directory ($XDG_CONFIG_HOME or ~/.config). Without it
-    // (missing) KDE's files are not followed; without the GNOME schema GNOME's setting is not.
+    // (missing) KDE's files are not followed; outside a GNOME session (inGnomeSession) or without
+    // the GNOME schema GNOME's setting is not.
     // Starting, it reads the symbol as the start-up does, with GNOME's region after Plasma's
     // file; when that gives another separator than formatSettings() holds, the separator is set
     // at once and refreshed() follows from the event loop, so whoever connects to the new watcher

@@ -98,6 +98,28 @@ TEST(DecimalSymbolAtStartUp, FromPlasmaFormatsThenTheEnvironment) {
     }
 }
 
+TEST(DesktopSession, GnomeIsOneOfTheNamedDesktops) {
+    struct Case {
+        const char* desktops; // nullptr: not set
+        bool gnome;
+    };
+    const Case cases[] = {
+        {"GNOME", true}, {"ubuntu:GNOME", true}, {"GNOME-Classic:GNOME", true},
+        {"gnome", true}, {"KDE", false},         {"GNOME-Flashback", false},
+        {"", false},     {nullptr, false},
+    };
+    const QByteArray session = qgetenv("XDG_CURRENT_DESKTOP");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktops ? c.desktops : "not set");
+        if (c.desktops)
+            qputenv("XDG_CURRENT_DESKTOP", c.desktops);
+        else
+            qunsetenv("XDG_CURRENT_DESKTOP");
+        EXPECT_EQ(inGnomeSession(), c.gnome);
+    }
+    qputenv("XDG_CURRENT_DESKTOP", session);
+}
+
 TEST(DecimalSymbol, OnlyASingleUtf16CharacterIsUsed) {
     struct Case {
         QString symbol;
@@ -239,8 +261,8 @@ TEST_F(DesktopFormat, GnomeRegionSwitchesTheSeparatorWhileRunning) {
     EXPECT_EQ(formatSettings().decimalSeparator, u',');
 }
 
-// The start-up leaves GNOME's region out; the watcher applies it when it starts, unless Plasma's
-// Formats name a locale, as the start-up would have read them first.
+// The start-up leaves GNOME's region out; the watcher applies it when it starts in a GNOME
+// session, unless Plasma's Formats name a locale, as the start-up would have read them first.
 TEST_F(DesktopFormat, GnomeRegionAppliesWhenTheWatcherStarts) {
     const auto setRegion = [](const char* region) {
         return QProcess::execute(QStringLiteral("gsettings"),
@@ -260,7 +282,20 @@ TEST_F(DesktopFormat, GnomeRegionAppliesWhenTheWatcherStarts) {
         expectPointFromNowOn();
     }
 
+    // Outside a GNOME session the region is neither applied nor followed.
     formatSettings().decimalSeparator = u',';
+    const QByteArray session = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    {
+        RegionalFormatWatcher watcher(config.path());
+        EXPECT_FALSE(watcher.followsGnome());
+        QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
+        EXPECT_FALSE(refreshed.wait(200));
+        EXPECT_EQ(formatSettings().decimalSeparator, u',');
+    }
+    qputenv("XDG_CURRENT_DESKTOP", session);
+
+    // Plasma's Formats come before it, as at start-up.
     writeKde("plasmalocalerc", "[Formats]\nLANG=de_DE.UTF-8\n");
     {
         RegionalFormatWatcher watcher(config.path());
