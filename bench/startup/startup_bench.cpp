@@ -10,6 +10,11 @@
 // seen; its nanoseconds tell apart what the clock ticks of /proc/PID/stat (10 ms) would not. The
 // resident set is read from /proc half a second later, when the first paint is done. Both
 // programs are run alternately, so a slower phase of a busy machine falls on both.
+//
+// Reading the figures: the minimal window has a fixed size, so it loads fontconfig's
+// configuration and its first font only when it paints, after the map; teilwerk lays its window
+// out in its font, so that work (some 5 ms of processor time) counts before its map. A run of
+// teilwerk_startup_bench A B compares any two programs the same way.
 
 #include <benchmark/benchmark.h>
 
