@@ -187,8 +187,8 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     const QString configDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     readFormatSettingsAtStartUp(configDir);
-    FontconfigWarmUp fonts;
     EndSignals endSignals;
+    FontconfigWarmUp fonts;
 
     // Qt's own options ("-platform", "-style", "-reverse" …) are ignored with every other argument.
     char fallbackName[] = "teilwerk";
