@@ -19,11 +19,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <optional>
 #include <string>
 
+#include <fontconfig/fontconfig.h>
 #include <png.h>
 
 namespace teilwerk {
@@ -131,6 +133,27 @@ std::unique_ptr<Application> createApplicationOrExit(int& argc, char** argv) {
     return app;
 }
 
+// Fontconfig reads its configuration and font caches on the first use of a font, for several
+// milliseconds; the window's layout needs fonts before it can show. A second thread does that
+// while the application object connects to the display, which uses no font. Qt's font database
+// starts with FcInit() too, which then finds the configuration loaded; two threads in FcInit at
+// once would both load it, so the window is created only after join().
+class FontconfigWarmUp {
+  public:
+    FontconfigWarmUp() : m_thread([] { FcInit(); }) {}
+    ~FontconfigWarmUp() { join(); }
+    FontconfigWarmUp(const FontconfigWarmUp&) = delete;
+    FontconfigWarmUp& operator=(const FontconfigWarmUp&) = delete;
+
+    void join() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+  private:
+    std::thread m_thread;
+};
+
 // Runs a function once, from the event loop, after the widget's first paint.
 class AfterFirstPaint : public QObject {
   public:
@@ -165,9 +188,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 int runApplication(int argc, char** argv, const WindowFactory& createWindow,
                    const QString& iconPath) {
     useExtendedPrecision();
-    // The decimal symbol is known before any window exists.
-    readFormatSettingsFromEnvironment();
+    // The decimal symbol is known before any window exists, so the window's number presets are
+    // written with it.
+    const QString configDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    readFormatSettingsAtStartUp(configDir);
     EndSignals endSignals;
+    FontconfigWarmUp fonts;
 
     // Qt's own options ("-platform", "-style", "-reverse" …) are ignored with every other argument.
     char fallbackName[] = "teilwerk";
@@ -189,15 +216,16 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     if (!icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
+    fonts.join();
     std::unique_ptr<QWidget> window = createWindowOrReport(createWindow);
     if (!window)
         return 1;
     // Following the desktop's regional format is not needed to show the window; it starts once
     // the window has been painted, so loading GIO and the settings backend does not delay that.
+    // Starting, it applies GNOME's region, which the start-up left out.
     std::unique_ptr<RegionalFormatWatcher> regionalFormat;
-    AfterFirstPaint startFollowing(window.get(), [&regionalFormat, &window] {
-        regionalFormat = std::make_unique<RegionalFormatWatcher>(
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    AfterFirstPaint startFollowing(window.get(), [&regionalFormat, &window, &configDir] {
+        regionalFormat = std::make_unique<RegionalFormatWatcher>(configDir);
         // The window learns of every refresh the way Qt tells widgets of a new locale.
         QObject::connect(regionalFormat.get(), &RegionalFormatWatcher::refreshed, window.get(),
                          [w = window.get()](char16_t) {

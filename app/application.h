@@ -55,12 +55,14 @@ bool loadGermanQtTexts(QTranslator& translator);
 using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
 
 // The whole life of the process, in this order: the extended-precision x87 mode; the decimal
-// symbol from the environment; handlers that end the loop on SIGTERM, SIGHUP and SIGINT; the
-// application object given argv[0] alone (every other argument, Qt's own options included, is
-// ignored; QT_QPA_PLATFORM still chooses the platform); the icon from iconPath (the generic one
-// when that cannot be read); the watch on the desktop's regional format; the main window, shown
-// once; the event loop. Returns the exit code: 0 after the loop has ended (window closed, a
-// signal, the end of the session), 1 when creating the window failed (after an error box).
+// symbol (readFormatSettingsAtStartUp: KDE Plasma's Formats, then the environment); handlers that
+// end the loop on SIGTERM, SIGHUP and SIGINT; the application object given argv[0] alone (every
+// other argument, Qt's own options included, is ignored; QT_QPA_PLATFORM still chooses the
+// platform); the icon from iconPath (the generic one when that cannot be read); the main window,
+// shown once; from its first paint on, the watch on the desktop's regional format (which applies
+// GNOME's region then); the event loop. Returns the exit code: 0 after the loop has ended (window
+// closed, a signal, the end of the session), 1 when creating the window failed (after an error
+// box).
 int runApplication(int argc, char** argv, const WindowFactory& createWindow,
                    const QString& iconPath = QStringLiteral(":/icons/teilwerk.png"));
 

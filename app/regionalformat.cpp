@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string_view>
@@ -57,9 +58,10 @@ QString formatsLocale(const QString& path) {
     return numeric.isEmpty() ? lang : numeric;
 }
 
-// GIO and GObject are loaded when the first watcher starts, not linked: loading them and running
-// their initialisers at process start costs several milliseconds before the window can show, and
-// the watcher starts only after the first paint. They stay loaded: GObject's types cannot be
+// GIO and GObject are loaded when the first watcher starts in a GNOME session, not linked:
+// loading them and running their initialisers at process start costs several milliseconds before
+// the window can show, and the watcher starts only after the first paint; outside GNOME they
+// would only hold memory. They stay loaded: GObject's types cannot be
 // unloaded. Without the library, GNOME's setting is not followed, as without its schema.
 struct Gio {
     decltype(&g_settings_schema_source_get_default) schemaSourceGetDefault;
@@ -102,6 +104,14 @@ const Gio* gio() {
 
 } // namespace
 
+bool inGnomeSession() {
+    const QString value = environmentValue("XDG_CURRENT_DESKTOP");
+    const QList<QStringView> desktops = QStringView(value).split(u':');
+    return std::any_of(desktops.begin(), desktops.end(), [](QStringView desktop) {
+        return desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0;
+    });
+}
+
 QString numericLocaleFromEnvironment() {
     for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         const QString value = environmentValue(name);
@@ -124,6 +134,12 @@ char16_t separatorForLocale(const QString& localeName) {
 
 void readFormatSettingsFromEnvironment() {
     formatSettings().decimalSeparator = separatorForLocale(numericLocaleFromEnvironment());
+}
+
+void readFormatSettingsAtStartUp(const QString& configDir) {
+    const QString plasma = plasmaNumericLocale(configDir);
+    formatSettings().decimalSeparator =
+        separatorForLocale(plasma.isEmpty() ? numericLocaleFromEnvironment() : plasma);
 }
 
 QString plasmaNumericLocale(const QString& configDir) {
@@ -150,7 +166,7 @@ RegionalFormatWatcher::RegionalFormatWatcher(const QString& configDir, QObject* 
                 &RegionalFormatWatcher::plasmaDirectoryChanged);
     }
 
-    const Gio* g = gio();
+    const Gio* g = inGnomeSession() ? gio() : nullptr;
     GSettingsSchemaSource* source = g ? g->schemaSourceGetDefault() : nullptr;
     GSettingsSchema* schema =
         source ? g->schemaSourceLookup(source, "org.gnome.system.locale", TRUE) : nullptr;
@@ -160,8 +176,20 @@ RegionalFormatWatcher::RegionalFormatWatcher(const QString& configDir, QObject* 
         m_gnomeHandler = g->signalConnectData(
             m_gnome, "changed::region", G_CALLBACK(&RegionalFormatWatcher::onGnomeRegionChanged),
             this, nullptr, GConnectFlags(0));
-        // GSettings reports changes only of keys that were read once.
-        g->free(g->settingsGetString(m_gnome, "region"));
+    }
+
+    // The start-up could not read GNOME's region; what it would have given is applied now. The
+    // read also arms GSettings, which reports changes only of keys that were read once.
+    QString name = plasmaNumericLocale(configDir);
+    if (name.isEmpty())
+        name = gnomeRegion();
+    if (name.isEmpty())
+        name = numericLocaleFromEnvironment();
+    const char16_t separator = separatorForLocale(name);
+    if (separator != formatSettings().decimalSeparator) {
+        formatSettings().decimalSeparator = separator;
+        QMetaObject::invokeMethod(
+            this, [this, separator] { Q_EMIT refreshed(separator); }, Qt::QueuedConnection);
     }
 }
 
@@ -198,10 +226,16 @@ void RegionalFormatWatcher::refreshFromPlasma() {
 }
 
 void RegionalFormatWatcher::refreshFromGnome() {
+    apply(gnomeRegion());
+}
+
+QString RegionalFormatWatcher::gnomeRegion() const {
+    if (!m_gnome)
+        return {};
     gchar* region = gio()->settingsGetString(m_gnome, "region");
     const QString name = QString::fromUtf8(region);
     gio()->free(region);
-    apply(name);
+    return name;
 }
 
 void RegionalFormatWatcher::apply(const QString& localeName) {

@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Time from the start of a process to its first shown window, and its resident memory once the
-// window stands, for teilwerk and for the minimal Qt Widgets window built beside it.
+// Time from the start of a process to its first shown window, the processor time it spent on
+// the way, and its resident memory once the window stands, for teilwerk and for the minimal Qt
+// Widgets window built beside it.
 //
 // The window counts as shown when the X server maps it: the benchmark listens on the root window
 // for the map of a new top-level (no window manager runs on the virtual display, so the
-// program's own window is the root's child). The resident set is read from /proc half a second
-// later, when the first paint is done. Both programs are run alternately, so a slower phase of
-// a busy machine falls on both.
+// program's own window is the root's child). The processor time (user and system, all threads,
+// those already ended included) is read from the process's CPU-time clock as soon as the map is
+// seen; its nanoseconds tell apart what the clock ticks of /proc/PID/stat (10 ms) would not. The
+// resident set is read from /proc half a second later, when the first paint is done. Both
+// programs are run alternately, so a slower phase of a busy machine falls on both.
+//
+// Reading the figures: the minimal window has a fixed size, so it loads fontconfig's
+// configuration and its first font only when it paints, after the map; teilwerk lays its window
+// out in its font, so that work (some 5 ms of processor time) counts before its map. A run of
+// teilwerk_startup_bench A B compares any two programs the same way.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +32,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,10 +42,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Within this factor of the minimal window on time, processor time and memory.
+constexpr double target = 1.15;
+
 struct Sample {
     double secondsToShow;
+    double cpuSecondsToShow;
     long residentKiB;
 };
+
+// The process's processor time so far, user and system, over all its threads; -1 when unknown.
+double cpuSeconds(pid_t pid) {
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0)
+        return -1;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 long residentKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -74,6 +96,7 @@ Sample startOnce(const char* executable) {
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = cpuSeconds(pid);
     XCloseDisplay(display);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -83,7 +106,7 @@ Sample startOnce(const char* executable) {
     waitpid(pid, &status, 0);
     if (!mapped)
         throw std::runtime_error(std::string(executable) + " showed no window within 30 s");
-    return {seconds, resident};
+    return {seconds, cpu, resident};
 }
 
 std::map<std::string, std::vector<Sample>> samples;
@@ -98,16 +121,17 @@ double median(std::vector<double> values) {
 }
 
 struct Medians {
-    double seconds, kiB;
+    double seconds, cpuSeconds, kiB;
 };
 
 Medians mediansOf(const std::string& name) {
-    std::vector<double> seconds, kiB;
+    std::vector<double> seconds, cpu, kiB;
     for (const Sample& s : samples[name]) {
         seconds.push_back(s.secondsToShow);
+        cpu.push_back(s.cpuSecondsToShow);
         kiB.push_back(static_cast<double>(s.residentKiB));
     }
-    return {median(seconds), median(kiB)};
+    return {median(seconds), median(cpu), median(kiB)};
 }
 
 // One iteration starts both programs, in alternating order; the benchmark's time is teilwerk's.
@@ -127,12 +151,15 @@ void BM_StartToFirstShownWindow(benchmark::State& state) {
     state.counters["minimal_ms"] = minimal.seconds * 1e3;
     state.counters["teilwerk_rss_KiB"] = ours.kiB;
     state.counters["minimal_rss_KiB"] = minimal.kiB;
+    state.counters["teilwerk_cpu_ms"] = ours.cpuSeconds * 1e3;
+    state.counters["minimal_cpu_ms"] = minimal.cpuSeconds * 1e3;
     state.counters["time_ratio"] = ours.seconds / minimal.seconds;
+    state.counters["cpu_ratio"] = ours.cpuSeconds / minimal.cpuSeconds;
     state.counters["rss_ratio"] = ours.kiB / minimal.kiB;
 }
 BENCHMARK(BM_StartToFirstShownWindow)
     ->UseManualTime()
-    ->Iterations(12)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -150,15 +177,20 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
-    const double timeRatio = ours.seconds / minimal.seconds, rssRatio = ours.kiB / minimal.kiB;
+    const double timeRatio = ours.seconds / minimal.seconds;
+    const double cpuRatio = ours.cpuSeconds / minimal.cpuSeconds;
+    const double rssRatio = ours.kiB / minimal.kiB;
     std::printf("\nmedians over %zu starts each\n", samples["teilwerk"].size());
     std::printf("  start to first shown window: teilwerk %.1f ms, minimal window %.1f ms, "
-                "ratio %.2f (target <= 1.25)\n",
-                ours.seconds * 1e3, minimal.seconds * 1e3, timeRatio);
+                "ratio %.2f (target <= %.2f)\n",
+                ours.seconds * 1e3, minimal.seconds * 1e3, timeRatio, target);
+    std::printf("  processor time to the window: teilwerk %.1f ms, minimal window %.1f ms, "
+                "ratio %.2f (target <= %.2f)\n",
+                ours.cpuSeconds * 1e3, minimal.cpuSeconds * 1e3, cpuRatio, target);
     std::printf("  resident memory:             teilwerk %.0f KiB, minimal window %.0f KiB, "
-                "ratio %.2f (target <= 1.25)\n",
-                ours.kiB, minimal.kiB, rssRatio);
-    std::printf("  %s\n",
-                timeRatio <= 1.25 && rssRatio <= 1.25 ? "within target" : "OUTSIDE the target");
+                "ratio %.2f (target <= %.2f)\n",
+                ours.kiB, minimal.kiB, rssRatio, target);
+    const bool within = timeRatio <= target && cpuRatio <= target && rssRatio <= target;
+    std::printf("  %s\n", within ? "within target" : "OUTSIDE the target");
     return 0;
 }

@@ -8,8 +8,10 @@
 #include <teilwerk/numbertext.h>
 
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -189,14 +191,30 @@ TEST(StartUp, ArgumentsChangeNothing) {
     EXPECT_EQ(title, QStringLiteral("Teilwerk"));
 }
 
-// The window is created after the decimal symbol is known, in the extended-precision mode.
+// The window is created after the decimal symbol is known: Plasma's Formats in the user's
+// configuration directory, then the environment.
 TEST(StartUp, DecimalSymbolIsReadBeforeTheWindowExists) {
     struct Case {
+        const char* plasmaFormats; // nullptr: no file
         const char* lang;
         char16_t separator;
     };
-    for (const Case c : {Case{"de_DE.UTF-8", u','}, Case{"en_US.UTF-8", u'.'}}) {
-        SCOPED_TRACE(c.lang);
+    const Case cases[] = {
+        {nullptr, "de_DE.UTF-8", u','},
+        {nullptr, "en_US.UTF-8", u'.'},
+        {"[Formats]\nLANG=de_DE.UTF-8\n", "en_US.UTF-8", u','},
+    };
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plasmaFormats ? c.plasmaFormats : c.lang);
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        if (c.plasmaFormats) {
+            QFile file(config.filePath(QStringLiteral("plasmalocalerc")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.plasmaFormats);
+        }
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         qunsetenv("LC_ALL");
         qunsetenv("LC_NUMERIC");
         qputenv("LANG", c.lang);
@@ -211,6 +229,7 @@ TEST(StartUp, DecimalSymbolIsReadBeforeTheWindowExists) {
         });
         EXPECT_EQ(atCreation, c.separator);
     }
+    qputenv("XDG_CONFIG_HOME", configHome);
 }
 
 // The edit fields' context menu speaks German like the window.

@@ -108,4 +108,45 @@ TEST(MainWindow, FollowsPlasmaFormatsWhileRunningAndEndsWith0WhenClosed) {
     EXPECT_EQ(seen.schnittWithPoint, QStringLiteral("4.24"));
 }
 
+// The presets are written with the separator the start-up read, here from Plasma's Formats over
+// the environment, and read back as they are: nothing is marked.
+TEST(MainWindow, PresetsInTheSeparatorOfPlasmaFormats) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    {
+        QFile file(config.filePath(QStringLiteral("plasmalocalerc")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Formats]\nLANG=de_DE.UTF-8\n");
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_NUMERIC");
+    qputenv("LANG", "en_US.UTF-8");
+
+    char name[] = "teilwerk";
+    char* argv[] = {name, nullptr};
+    QString dicke, schnitt;
+    bool marked = true;
+    std::unique_ptr<BoxWatch> watch;
+    const int exitCode = runApplication(1, argv, [&] {
+        std::unique_ptr<QWidget> window = createMainWindow();
+        watch = std::make_unique<BoxWatch>([&] {
+            if (!frmMain || !frmMain->isVisible())
+                return;
+            dicke = textOf("edDicke");
+            schnitt = textOf("edSchnitt");
+            const teilwerk::form::Marks marks = frmMain->form().marks();
+            marked = marks.kerfOutOfDate || marks.fenceOutOfDate;
+            for (teilwerk::form::Input input : teilwerk::form::allInputs)
+                marked = marked || marks.isInvalid(input);
+            frmMain->close();
+        });
+        return window;
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(dicke, QStringLiteral("3,0"));
+    EXPECT_EQ(schnitt, QStringLiteral("4,24"));
+    EXPECT_FALSE(marked);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The decimal symbol: from the environment at start-up, and from KDE Plasma's Formats and GNOME's
-// region while the program runs; the next recalculation uses it.
+// The decimal symbol: from KDE Plasma's Formats, then the environment at start-up; GNOME's region
+// too once the watcher starts; from both desktops' settings while the program runs; the next
+// recalculation uses it.
 
 #include "regionalformat.h"
 
@@ -65,6 +66,58 @@ TEST(DecimalSymbolAtStartUp, FromLcAllThenLcNumericThenLang) {
             << " LC_NUMERIC=" << (c.environment.lcNumeric ? c.environment.lcNumeric : "-")
             << " LANG=" << (c.environment.lang ? c.environment.lang : "-");
     }
+}
+
+// Plasma's Formats name the locale before the environment does, as they do for a refresh.
+TEST(DecimalSymbolAtStartUp, FromPlasmaFormatsThenTheEnvironment) {
+    struct Case {
+        const char* fileName; // in the configuration directory; nullptr: none
+        const char* content;
+        const char* lang;
+        char16_t separator;
+    };
+    const Case cases[] = {
+        {"plasma-localerc", "[Formats]\nLANG=de_DE.UTF-8\n", "en_US.UTF-8", u','},
+        {"plasmalocalerc", "[Formats]\nLANG=de_DE.UTF-8\nLC_NUMERIC=en_US.UTF-8\n", "de_DE.UTF-8",
+         u'.'},
+        {"plasmalocalerc", "[Translations]\nLANGUAGE=de\n", "de_DE.UTF-8", u','}, // no locale
+        {nullptr, nullptr, "en_US.UTF-8", u'.'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "no file");
+        QTemporaryDir config;
+        if (c.fileName) {
+            QFile file(config.filePath(QString::fromLatin1(c.fileName)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        setEnvironment({nullptr, nullptr, c.lang});
+        formatSettings().decimalSeparator = u'?';
+        readFormatSettingsAtStartUp(config.path());
+        EXPECT_EQ(formatSettings().decimalSeparator, c.separator);
+    }
+}
+
+TEST(DesktopSession, GnomeIsOneOfTheNamedDesktops) {
+    struct Case {
+        const char* desktops; // nullptr: not set
+        bool gnome;
+    };
+    const Case cases[] = {
+        {"GNOME", true}, {"ubuntu:GNOME", true}, {"GNOME-Classic:GNOME", true},
+        {"gnome", true}, {"KDE", false},         {"GNOME-Flashback", false},
+        {"", false},     {nullptr, false},
+    };
+    const QByteArray session = qgetenv("XDG_CURRENT_DESKTOP");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktops ? c.desktops : "not set");
+        if (c.desktops)
+            qputenv("XDG_CURRENT_DESKTOP", c.desktops);
+        else
+            qunsetenv("XDG_CURRENT_DESKTOP");
+        EXPECT_EQ(inGnomeSession(), c.gnome);
+    }
+    qputenv("XDG_CURRENT_DESKTOP", session);
 }
 
 TEST(DecimalSymbol, OnlyASingleUtf16CharacterIsUsed) {
@@ -206,6 +259,51 @@ TEST_F(DesktopFormat, GnomeRegionSwitchesTheSeparatorWhileRunning) {
     ASSERT_EQ(setRegion(QStringLiteral("''")), 0);
     ASSERT_TRUE(refreshed.wait(5000));
     EXPECT_EQ(formatSettings().decimalSeparator, u',');
+}
+
+// The start-up leaves GNOME's region out; the watcher applies it when it starts in a GNOME
+// session, unless Plasma's Formats name a locale, as the start-up would have read them first.
+TEST_F(DesktopFormat, GnomeRegionAppliesWhenTheWatcherStarts) {
+    const auto setRegion = [](const char* region) {
+        return QProcess::execute(QStringLiteral("gsettings"),
+                                 {QStringLiteral("set"), QStringLiteral("org.gnome.system.locale"),
+                                  QStringLiteral("region"), QString::fromLatin1(region)});
+    };
+    ASSERT_EQ(setRegion("'en_US.UTF-8'"), 0);
+    {
+        RegionalFormatWatcher watcher(config.path());
+        ASSERT_TRUE(watcher.followsGnome())
+            << "the schema org.gnome.system.locale is not installed";
+        EXPECT_EQ(formatSettings().decimalSeparator, u'.'); // before the window can recalculate
+        QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
+        ASSERT_TRUE(refreshed.wait(5000));
+        EXPECT_EQ(refreshed.count(), 1);
+        EXPECT_EQ(refreshed.at(0).at(0).value<char16_t>(), u'.');
+        expectPointFromNowOn();
+    }
+
+    // Outside a GNOME session the region is neither applied nor followed.
+    formatSettings().decimalSeparator = u',';
+    const QByteArray session = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    {
+        RegionalFormatWatcher watcher(config.path());
+        EXPECT_FALSE(watcher.followsGnome());
+        QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
+        EXPECT_FALSE(refreshed.wait(200));
+        EXPECT_EQ(formatSettings().decimalSeparator, u',');
+    }
+    qputenv("XDG_CURRENT_DESKTOP", session);
+
+    // Plasma's Formats come before it, as at start-up.
+    writeKde("plasmalocalerc", "[Formats]\nLANG=de_DE.UTF-8\n");
+    {
+        RegionalFormatWatcher watcher(config.path());
+        QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
+        EXPECT_FALSE(refreshed.wait(200));
+        EXPECT_EQ(formatSettings().decimalSeparator, u',');
+    }
+    ASSERT_EQ(setRegion("''"), 0);
 }
 
 } // namespace
