@@ -193,8 +193,8 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     const QString configDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     readFormatSettingsAtStartUp(configDir);
-    EndSignals endSignals;
     FontconfigWarmUp fonts;
+    EndSignals endSignals;
 
     // Qt's own options ("-platform", "-style", "-reverse" …) are ignored with every other argument.
     char fallbackName[] = "teilwerk";
