@@ -19,13 +19,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include <optional>
 #include <string>
 
-#include <fontconfig/fontconfig.h>
 #include <png.h>
 
 namespace teilwerk {
@@ -133,27 +131,6 @@ std::unique_ptr<Application> createApplicationOrExit(int& argc, char** argv) {
     return app;
 }
 
-// Fontconfig reads its configuration and font caches on the first use of a font, for several
-// milliseconds; the window's layout needs fonts before it can show. A second thread does that
-// while the application object connects to the display, which uses no font. Qt's font database
-// starts with FcInit() too, which then finds the configuration loaded; two threads in FcInit at
-// once would both load it, so the window is created only after join().
-class FontconfigWarmUp {
-  public:
-    FontconfigWarmUp() : m_thread([] { FcInit(); }) {}
-    ~FontconfigWarmUp() { join(); }
-    FontconfigWarmUp(const FontconfigWarmUp&) = delete;
-    FontconfigWarmUp& operator=(const FontconfigWarmUp&) = delete;
-
-    void join() {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-  private:
-    std::thread m_thread;
-};
-
 // Runs a function once, from the event loop, after the widget's first paint.
 class AfterFirstPaint : public QObject {
   public:
@@ -193,7 +170,6 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     const QString configDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     readFormatSettingsAtStartUp(configDir);
-    FontconfigWarmUp fonts;
     EndSignals endSignals;
 
     // Qt's own options ("-platform", "-style", "-reverse" …) are ignored with every other argument.
@@ -216,7 +192,6 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     if (!icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
-    fonts.join();
     std::unique_ptr<QWidget> window = createWindowOrReport(createWindow);
     if (!window)
         return 1;

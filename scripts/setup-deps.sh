@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 # a test regenerates the power-of-ten table
   # Linux front end
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglib2.0-dev libpng-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglib2.0-dev libpng-dev
   gsettings-desktop-schemas
   fonts-wine fonts-dejavu-core xvfb xauth x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file
