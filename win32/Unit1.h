@@ -19,6 +19,8 @@
 #include <type_traits>
 #include <vector>
 
+class TfrmHilfe;
+
 // The direction choice: a group frame with its caption, and one radio button per item.
 struct TRadioGroup {
     HWND Handle = nullptr; // the frame
@@ -35,6 +37,7 @@ class TfrmMain {
     // resource is missing or malformed, or a window cannot be created; a throw leaves no window.
     explicit TfrmMain(HINSTANCE instance, int dpi = systemDpi());
 
+    ~TfrmMain();
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
@@ -56,6 +59,8 @@ class TfrmMain {
     // The height of "0" in the window font, which the layout is placed for.
     int textHeight() const { return m_textHeight; }
     teilwerk::form::Form& form() { return m_form; }
+    // The help window: null until the first F1 builds it.
+    TfrmHilfe* helpWindow() const { return m_help.get(); }
 
     static int systemDpi();
 
@@ -113,6 +118,7 @@ class TfrmMain {
     void moveFocus(teilwerk::form::FocusStep step);
     void cancelToolTip();
     void updateItemTabStops();
+    void showHelp();
 
     teilwerk::form::Form m_form;
     Font m_font, m_boldFont;
@@ -132,6 +138,8 @@ class TfrmMain {
     std::vector<std::u16string> m_tipTexts; // outlive the tools that point at them
     std::vector<HWND> m_disabledEdits;
     HWND m_tips = nullptr; // owned by the window
+    // Owned by m_window, so the system destroys its window with it; the object goes after.
+    std::unique_ptr<TfrmHilfe> m_help;
     // Last, so that it is destroyed first: with its controls and tooltips, while everything they
     // use still exists.
     Window m_window;
