@@ -108,6 +108,11 @@ TSetupView::TSetupView(HINSTANCE instance, HWND parent, HFONT font)
         throw std::runtime_error("Die Zeichnung der Hilfe lässt sich nicht anlegen");
 }
 
+TSetupView::~TSetupView() {
+    if (m_hwnd)
+        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+}
+
 void TSetupView::setDrawing(form::SetupDrawing drawing) {
     m_drawing = std::move(drawing);
     SetWindowTextW(m_hwnd, wide(m_drawing.description));
@@ -254,11 +259,12 @@ LRESULT CALLBACK TSetupView::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
 // ---- TfrmHilfe ----------------------------------------------------------------------------------
 
 TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font)
-    : m_font(font), m_unit(unitOf(font)), m_hwnd(createWindow(instance, owner)),
-      m_view(instance, m_hwnd, font) {
+    : m_font(font), m_unit(unitOf(font)) {
+    createWindow(instance, owner);
+    m_view = std::make_unique<TSetupView>(instance, Handle(), font);
     const auto make = [&](const std::u16string& text) {
         HWND hwnd = CreateWindowExW(0, L"STATIC", wide(text), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0,
-                                    0, 0, 0, m_hwnd, nullptr, instance, nullptr);
+                                    0, 0, 0, Handle(), nullptr, instance, nullptr);
         if (!hwnd)
             throw std::runtime_error("Ein Text der Hilfe lässt sich nicht anlegen");
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -273,14 +279,12 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font)
     layOut();
 }
 
-TfrmHilfe::~TfrmHilfe() {
-    if (m_hwnd) {
-        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(m_hwnd);
-    }
+void TfrmHilfe::DestroyWindowDetached::operator()(HWND hwnd) const {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
 }
 
-HWND TfrmHilfe::createWindow(HINSTANCE instance, HWND owner) {
+void TfrmHilfe::createWindow(HINSTANCE instance, HWND owner) {
     registerClass(instance, helpClassName, &TfrmHilfe::windowProc, COLOR_BTNFACE);
     const int width = static_cast<int>(std::lround(520 * m_unit));
     const int height = static_cast<int>(std::lround(560 * m_unit));
@@ -290,13 +294,12 @@ HWND TfrmHilfe::createWindow(HINSTANCE instance, HWND owner) {
     CreateWindowExW(0, helpClassName, wide(std::u16string(form::helpWindowTitle)), helpStyle,
                     CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                     outer.bottom - outer.top, owner, nullptr, instance, this);
-    if (!m_hwnd)
+    if (!m_window)
         throw std::runtime_error("Das Hilfefenster lässt sich nicht anlegen");
     // The program's icon in its title bar, as the main window has it.
     for (const auto& [which, index] : {std::pair{ICON_SMALL, GCLP_HICONSM}, {ICON_BIG, GCLP_HICON}})
-        SendMessageW(m_hwnd, WM_SETICON, which,
+        SendMessageW(Handle(), WM_SETICON, which,
                      static_cast<LPARAM>(GetClassLongPtrW(owner, index)));
-    return m_hwnd;
 }
 
 int TfrmHilfe::textHeightFor(HWND control, int width) const {
@@ -314,10 +317,10 @@ int TfrmHilfe::textHeightFor(HWND control, int width) const {
 }
 
 void TfrmHilfe::layOut() {
-    if (!m_hwnd || !m_view.Handle() || !m_helpText)
+    if (!Handle() || !m_view || !m_helpText)
         return;
     RECT client;
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(Handle(), &client);
     const int margin = static_cast<int>(std::lround(11 * m_unit));
     const int spacing = static_cast<int>(std::lround(6 * m_unit));
     const int width = std::max(0, static_cast<int>(client.right) - 2 * margin);
@@ -328,7 +331,7 @@ void TfrmHilfe::layOut() {
     const int viewHeight = std::max(0, static_cast<int>(client.bottom) - 2 * margin - spacing -
                                            helpHeight - (withNote ? noteHeight + spacing : 0));
     int y = margin;
-    MoveWindow(m_view.Handle(), margin, y, width, viewHeight, TRUE);
+    MoveWindow(m_view->Handle(), margin, y, width, viewHeight, TRUE);
     y += viewHeight + spacing;
     if (withNote) {
         MoveWindow(m_note, margin, y, width, noteHeight, TRUE);
@@ -346,7 +349,7 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
         SetWindowTextW(m_note, wide(drawing.note));
         layOut();
     }
-    m_view.setDrawing(std::move(drawing));
+    m_view->setDrawing(std::move(drawing));
 }
 
 void TfrmHilfe::bringToFront() {
@@ -354,10 +357,10 @@ void TfrmHilfe::bringToFront() {
         // Beside the main window, on its right where there is room, else on its left; inside the
         // work area of its monitor either way.
         m_placed = true;
-        HWND owner = GetWindow(m_hwnd, GW_OWNER);
+        HWND owner = GetWindow(Handle(), GW_OWNER);
         RECT main, self;
         GetWindowRect(owner, &main);
-        GetWindowRect(m_hwnd, &self);
+        GetWindowRect(Handle(), &self);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -369,17 +372,18 @@ void TfrmHilfe::bringToFront() {
             x = main.left - gap - w;
         x = std::max(work.left, std::min(x, work.right - w));
         const LONG y = std::max(work.top, std::min(main.top, work.bottom - h));
-        SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    ShowWindow(m_hwnd, SW_SHOW);
-    SetForegroundWindow(m_hwnd);
+    ShowWindow(Handle(), SW_SHOW);
+    SetForegroundWindow(Handle());
 }
 
 bool TfrmHilfe::preTranslateMessage(MSG& msg) {
-    if (!m_hwnd || (msg.hwnd != m_hwnd && !IsChild(m_hwnd, msg.hwnd)))
+    HWND window = Handle();
+    if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-        ShowWindow(m_hwnd, SW_HIDE);
+        ShowWindow(Handle(), SW_HIDE);
         return true;
     }
     return false;
@@ -389,17 +393,17 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CLOSE:
         // Closing only hides it; the next F1 shows the same window.
-        ShowWindow(m_hwnd, SW_HIDE);
+        ShowWindow(Handle(), SW_HIDE);
         return 0;
     case WM_SIZE:
         layOut();
         return 0;
     case WM_NCDESTROY:
-        // Destroyed by the system with its owner.
-        m_hwnd = nullptr;
+        // Destroyed by the system with its owner: nothing left to destroy.
+        (void)m_window.release();
         return 0;
     default:
-        return DefWindowProcW(m_hwnd, msg, wParam, lParam);
+        return DefWindowProcW(Handle(), msg, wParam, lParam);
     }
 }
 
@@ -407,7 +411,7 @@ LRESULT CALLBACK TfrmHilfe::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     if (msg == WM_NCCREATE) {
         auto* self =
             static_cast<TfrmHilfe*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_hwnd = hwnd;
+        self->m_window.reset(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<TfrmHilfe*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));

@@ -17,7 +17,9 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 // Paints a set-up drawing scaled into its client area: polygons, lines, arcs and texts, so that
 // it stays sharp at any scaling.
@@ -25,6 +27,8 @@ class TSetupView {
   public:
     // A child of parent, painting its texts in font (which the caller keeps alive).
     TSetupView(HINSTANCE instance, HWND parent, HFONT font);
+    // Its window goes with the parent's; from here on it paints nothing.
+    ~TSetupView();
     TSetupView(const TSetupView&) = delete;
     TSetupView& operator=(const TSetupView&) = delete;
 
@@ -50,7 +54,6 @@ class TfrmHilfe {
     // Creates the window hidden, owned by owner, with its controls in font. Throws
     // std::runtime_error when a window cannot be created.
     TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font);
-    ~TfrmHilfe();
     TfrmHilfe(const TfrmHilfe&) = delete;
     TfrmHilfe& operator=(const TfrmHilfe&) = delete;
 
@@ -64,22 +67,30 @@ class TfrmHilfe {
     bool preTranslateMessage(MSG& msg);
 
     // Null once the system has destroyed it with its owner.
-    HWND Handle() const { return m_hwnd; }
-    const TSetupView& view() const { return m_view; }
+    HWND Handle() const { return m_window.get(); }
+    const TSetupView& view() const { return *m_view; }
     HWND note() const { return m_note; }
     HWND helpText() const { return m_helpText; }
 
   private:
+    // Detaches the window from the object before destroying it, so that none of the messages of
+    // its destruction reaches an object that is being destroyed or is gone.
+    struct DestroyWindowDetached {
+        void operator()(HWND hwnd) const;
+    };
+    using Window = std::unique_ptr<std::remove_pointer_t<HWND>, DestroyWindowDetached>;
+
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    HWND createWindow(HINSTANCE instance, HWND owner);
+    // The window, hidden, in m_window (from its first message on).
+    void createWindow(HINSTANCE instance, HWND owner);
     void layOut();
     int textHeightFor(HWND control, int width) const;
 
     HFONT m_font;
     double m_unit;
-    HWND m_hwnd = nullptr; // first, so the controls below have their parent
-    TSetupView m_view;
+    Window m_window; // before the controls: they need their parent, and go with it
+    std::unique_ptr<TSetupView> m_view;
     HWND m_note = nullptr;
     HWND m_helpText = nullptr;
     bool m_placed = false;
