@@ -48,7 +48,8 @@ class TfrmMain {
     // that changed. Sender is not looked at.
     void edDickeChange(HWND Sender);
 
-    // The message loop offers every message here first; true when it has been handled. Keys the
+    // The message loop offers every message here first; true when it has been handled. F1 opens
+    // the help window (built on the first F1), which sees its own messages first. Keys the
     // form decides (Tab, the arrows among the direction items) are handled here, a key press or
     // click cancels the tooltip, and the rest of the dialog keys go to IsDialogMessage (Enter and
     // Escape end up as commands that do nothing).
