@@ -146,6 +146,39 @@ SetupDrawing schematicSetup(int richtung, std::u16string note) {
     return d;
 }
 
+std::pair<Point, Point> dimensionLine(const Dimension& dim) {
+    const double dx = dim.to.x - dim.from.x, dy = dim.to.y - dim.from.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0))
+        return {dim.from, dim.to};
+    const Point shift{-dy / length * dim.offset, dx / length * dim.offset};
+    return {{dim.from.x + shift.x, dim.from.y + shift.y}, {dim.to.x + shift.x, dim.to.y + shift.y}};
+}
+
+FormColor fillOf(Part part) {
+    switch (part) {
+    case Part::Table:
+        return {196, 196, 196};
+    case Part::Fence:
+        return {120, 132, 150};
+    case Part::Workpiece:
+        return {240, 220, 180};
+    case Part::LeftHalf:
+        return {226, 186, 120};
+    case Part::RightHalf:
+        return {176, 206, 140};
+    case Part::Kerf:
+        return {70, 70, 70};
+    }
+    return {255, 255, 255};
+}
+
+FormColor faded(FormColor c) {
+    const int grey = (c.red * 11 + c.green * 16 + c.blue * 5) / 32;
+    const auto v = static_cast<unsigned char>(std::min(255, grey * 115 / 100));
+    return {v, v, v};
+}
+
 const std::vector<std::u16string_view>& helpParagraphs() {
     static const std::vector<std::u16string_view> paragraphs{
         u"Die Zeichnung zeigt den Schnitt von vorn, wie Sie vor der Säge stehen: rechts der "

@@ -14,28 +14,8 @@ namespace {
 
 namespace form = teilwerk::form;
 
-QColor fillOf(form::Part part) {
-    switch (part) {
-    case form::Part::Table:
-        return {196, 196, 196};
-    case form::Part::Fence:
-        return {120, 132, 150};
-    case form::Part::Workpiece:
-        return {240, 220, 180};
-    case form::Part::LeftHalf:
-        return {226, 186, 120}; // two tints: the halves stand apart, and are seen to be alike
-    case form::Part::RightHalf:
-        return {176, 206, 140};
-    case form::Part::Kerf:
-        return {70, 70, 70};
-    }
-    return Qt::white;
-}
-
-// An earlier set-up or a schematic one: the same picture, without colour.
-QColor faded(QColor c) {
-    const int grey = qGray(c.rgb());
-    return QColor(grey, grey, grey).lighter(115);
+QColor qColor(form::FormColor c) {
+    return {c.red, c.green, c.blue};
 }
 
 QString qs(const std::u16string& text) {
@@ -73,14 +53,14 @@ void TSetupView::paintEvent(QPaintEvent*) {
         return QPointF(ox + (q.x - d.left) * scale, oy + (d.top - q.y) * scale);
     };
     const bool plain = d.greyed || d.schematic;
-    const QColor ink = plain ? QColor(130, 130, 130) : palette().color(QPalette::Text);
+    const QColor ink = plain ? qColor(form::plainInk) : palette().color(QPalette::Text);
 
     for (const form::Shape& shape : d.shapes) {
         QPolygonF outline;
         for (const form::Point& q : shape.outline)
             outline << at(q);
-        const QColor fill = fillOf(shape.part);
-        p.setBrush(plain ? faded(fill) : fill);
+        const form::FormColor fill = form::fillOf(shape.part);
+        p.setBrush(qColor(plain ? form::faded(fill) : fill));
         p.setPen(QPen(ink, shape.part == form::Part::Workpiece ? 1.5 : 1.0));
         p.drawPolygon(outline);
     }
@@ -96,13 +76,8 @@ void TSetupView::paintEvent(QPaintEvent*) {
             continue;
         along /= length;
         const QPointF side(-along.y(), along.x());
-        // The offset is to the left of from->to in millimetres; the same rule in millimetres,
-        // mapped.
-        const double mx = dim.to.x - dim.from.x, my = dim.to.y - dim.from.y;
-        const double ml = std::hypot(mx, my);
-        const QPointF shift =
-            at({dim.from.x - my / ml * dim.offset, dim.from.y + mx / ml * dim.offset}) - a;
-        const QPointF la = a + shift, lb = b + shift;
+        const auto [lineFrom, lineTo] = form::dimensionLine(dim);
+        const QPointF la = at(lineFrom), lb = at(lineTo), shift = la - a;
         p.drawLine(a, la + shift * 0.15);
         p.drawLine(b, lb + shift * 0.15);
         p.drawLine(la, lb);

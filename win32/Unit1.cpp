@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "errorbox.h"
+#include "helpwindow.h"
 #include "regionalformat.h"
 #include "wide.h"
 
@@ -129,6 +130,8 @@ int TfrmMain::systemDpi() {
     ReleaseDC(nullptr, dc);
     return dpi > 0 ? dpi : 96;
 }
+
+TfrmMain::~TfrmMain() = default;
 
 TfrmMain::TfrmMain(HINSTANCE instance, int dpi) : TfrmMain(instance, loadLayout(instance), dpi) {}
 
@@ -385,6 +388,8 @@ void TfrmMain::write(const form::FormUpdate& update) {
         SetWindowTextW(edAnschlag, wide(*update.Anschlag));
     --m_quiet;
     showMarks(update.marks);
+    if (m_help)
+        m_help->setDrawing(m_form.setupDrawing());
 }
 
 void TfrmMain::showMarks(const form::Marks& marks) {
@@ -551,13 +556,35 @@ LRESULT TfrmMain::onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, 
     return DefWindowProcW(Handle(), msg, wParam, lParam);
 }
 
+void TfrmMain::showHelp() {
+    try {
+        if (!m_help) {
+            m_help = std::make_unique<TfrmHilfe>(
+                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle(), GWLP_HINSTANCE)), Handle(),
+                m_font.get());
+            m_help->setDrawing(m_form.setupDrawing());
+        }
+        m_help->bringToFront();
+    } catch (...) {
+        // Called from the message loop, where nothing may escape: show it, and the loop goes on.
+        m_help.reset();
+        teilwerk::win32::showCurrentError();
+    }
+}
+
 bool TfrmMain::preTranslateMessage(MSG& msg) {
     ++m_delivered;
+    if (m_help && m_help->preTranslateMessage(msg))
+        return true;
     HWND window = Handle();
     if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
     if (const auto input = userInputOf(msg.message); input && form::cancelsTooltip(*input))
         cancelToolTip();
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) {
+        showHelp();
+        return true;
+    }
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         const form::Key key = keyOf(msg.wParam);
         if (key == form::Key::Tab) {

@@ -26,6 +26,8 @@
 #include <type_traits>
 #include <vector>
 
+class TfrmHilfe;
+
 // The direction choice: a group frame with its caption, and one radio button per item.
 struct TRadioGroup {
     HWND Handle = nullptr; // the frame
@@ -42,6 +44,7 @@ class TfrmMain {
     // resource is missing or malformed, or a window cannot be created; a throw leaves no window.
     explicit TfrmMain(HINSTANCE instance, int dpi = systemDpi());
 
+    ~TfrmMain();
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
@@ -52,7 +55,8 @@ class TfrmMain {
     // that changed. Sender is not looked at.
     void edDickeChange(HWND Sender);
 
-    // The message loop offers every message here first; true when it has been handled. Keys the
+    // The message loop offers every message here first; true when it has been handled. F1 opens
+    // the help window (built on the first F1), which sees its own messages first. Keys the
     // form decides (Tab, the arrows among the direction items) are handled here, a key press or
     // click cancels the tooltip, and the rest of the dialog keys go to IsDialogMessage (Enter and
     // Escape end up as commands that do nothing).
@@ -67,6 +71,9 @@ class TfrmMain {
     // has none and keeps its own; and whether the system took it (Wine 8 does not).
     std::wstring markDescription(HWND control) const;
     bool systemHasMarkDescriptions() const { return m_systemDescribes; }
+
+    // The help window: null until the first F1 builds it.
+    TfrmHilfe* helpWindow() const { return m_help.get(); }
 
     static int systemDpi();
 
@@ -128,6 +135,7 @@ class TfrmMain {
     void moveFocus(teilwerk::form::FocusStep step);
     void cancelToolTip();
     void updateItemTabStops();
+    void showHelp();
 
     teilwerk::form::Form m_form;
     Font m_font, m_boldFont, m_strikeOutFont;
@@ -153,6 +161,8 @@ class TfrmMain {
     std::vector<std::u16string> m_tipTexts; // outlive the tools that point at them
     std::vector<HWND> m_disabledEdits;
     HWND m_tips = nullptr; // owned by the window
+    // Owned by m_window, so the system destroys its window with it; the object goes after.
+    std::unique_ptr<TfrmHilfe> m_help;
     // Last, so that it is destroyed first: with its controls and tooltips, while everything they
     // use still exists.
     Window m_window;

@@ -248,3 +248,29 @@ TEST(HelpText, SaysWhereTheFenceDistanceIsMeasuredAndToCheckTheKerf) {
         EXPECT_NE(all.find(needle), std::u16string::npos);
     EXPECT_EQ(helpWindowTitle, u"Teilwerk – Hilfe");
 }
+
+// Both windows place the dimension lines and colour the parts with these; a sign slip would put
+// the fence distance into the workpiece.
+TEST(SetupPaint, DimensionLinesLieToTheLeftOfFromToAndFadedPartsAreGrey) {
+    const struct {
+        const char* name;
+        Dimension dim;
+        Point from, to;
+    } cases[] = {
+        {"right to left: below", {{0, 0}, {-40, 0}, 5, u""}, {0, -5}, {-40, -5}},
+        {"left to right: above", {{-40, 0}, {0, 0}, 5, u""}, {-40, 5}, {0, 5}},
+        {"negative offset: the other side", {{0, 0}, {-40, 0}, -5, u""}, {0, 5}, {-40, 5}},
+        {"upwards: to the left", {{0, 0}, {0, 10}, 2, u""}, {-2, 0}, {-2, 10}},
+        {"no length: stays", {{1, 1}, {1, 1}, 5, u""}, {1, 1}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [from, to] = dimensionLine(c.dim);
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+    }
+    EXPECT_EQ(faded({240, 220, 180}), (FormColor{253, 253, 253}));
+    EXPECT_EQ(faded({70, 70, 70}), (FormColor{80, 80, 80}));
+    EXPECT_EQ(faded({255, 255, 255}), (FormColor{255, 255, 255}));
+    EXPECT_NE(fillOf(Part::LeftHalf), fillOf(Part::RightHalf));
+}

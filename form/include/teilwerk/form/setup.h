@@ -18,9 +18,12 @@
 // With H 20, B 100, W 45, nach links: the kerf's centre line meets the table at x = -40, its near
 // edge at x = -37.88 (Anschlag 37,88), its far edge at -42.12; the two halves are congruent.
 
+#include <teilwerk/form/layout.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace teilwerk::form {
@@ -75,6 +78,21 @@ struct SetupValues {
     int Richtung = -1;
     std::u16string winkelText, hoeheText, breiteText, schnittText, anschlagText;
 };
+
+// Where the dimension line lies: from-to moved by the offset to its left, in millimetres.
+//   {{0, 0}, {-40, 0}, offset 5} -> {{0, -5}, {-40, -5}}   (right to left: below)
+// Both ends stay put when from and to coincide.
+std::pair<Point, Point> dimensionLine(const Dimension& dimension);
+
+// The colours of the picture, the same in both windows. A part's fill: the two halves in two
+// tints, so that they stand apart and are seen to be alike.
+FormColor fillOf(Part part);
+// A current set-up is outlined and labelled in the system's text colour on its base colour. A
+// greyed or schematic set-up has no colour: outlines and texts in this grey, each fill as its grey
+// value, a little lighter: (r * 11 + g * 16 + b * 5) / 32, times 1.15, at most 255.
+//   {240, 220, 180} -> {253, 253, 253}   {70, 70, 70} -> {80, 80, 80}
+inline constexpr FormColor plainInk{130, 130, 130};
+FormColor faded(FormColor color);
 
 // The drawing of a set-up, to scale. A set-up that cannot be drawn sensibly (a width, kerf or
 // height that is not positive and finite, an angle too steep, a workpiece too flat or too tall,
