@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglib2.0-dev libpng-dev
   gsettings-desktop-schemas
   fonts-wine fonts-dejavu-core xvfb xauth x11-utils imagemagick
+  libxdamage-dev # the start-up benchmark sees the first paint of a window as X damage
   desktop-file-utils appstream dpkg-dev file
   # release checks: Debian's package checker, and a reader of the .exe's version resource
   lintian libimage-exiftool-perl

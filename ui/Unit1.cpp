@@ -132,6 +132,12 @@ class KeyRules : public QObject {
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_layout(readLayout()), m_form(m_layout) {
     teilwerk::ui::provideTahoma();
+    // setupUi sets Unit1.ui's font family over the default font of the window's class, then
+    // creates the edits, which lay out their text at once. With that default already in the
+    // window's size, the first layout is the one shown: no font engines in the application's
+    // size are loaded only to be dropped by setWindowFont (a good part of a millisecond of
+    // start-up).
+    QApplication::setFont(windowFontFrom(font()), metaObject()->className());
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -170,12 +176,15 @@ void TfrmMain::showHelp() {
 
 TfrmMain::~TfrmMain() = default;
 
+QFont TfrmMain::windowFontFrom(QFont font) const {
+    font.setPixelSize(form::fontPixelSize(m_layout.fontPixelSize, logicalDpiY()));
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
 void TfrmMain::setWindowFont() {
-    QFont windowFont = font();
-    windowFont.setPixelSize(form::fontPixelSize(m_layout.fontPixelSize, logicalDpiY()));
-    windowFont.setBold(false);
-    windowFont.setItalic(false);
-    setFont(windowFont);
+    setFont(windowFontFrom(font()));
 }
 
 void TfrmMain::setUpKeysAndTooltips() {

@@ -15,6 +15,9 @@
 #include <QWidget>
 
 class TfrmMain : public QWidget, private Ui::TfrmMain {
+    // Its own class name, for the default font of its class (QApplication::setFont).
+    Q_OBJECT
+
   public:
     // Loads the layout, sets the window font and lays the window out for it, connects the events
     // and runs FormCreate. Nothing is computed and no event fires; the window shows the presets.
@@ -47,6 +50,9 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     void changeEvent(QEvent* event) override;
 
   private:
+    // The window font: the given font in the form's pixel size for this screen, upright and
+    // regular.
+    QFont windowFontFrom(QFont font) const;
     void setWindowFont();
     void setUpKeysAndTooltips();
     void setUpDirectionItems();

@@ -1,31 +1,42 @@
 // SPDX-License-Identifier: MIT
-// Time from the start of a process to its first shown window, the processor time it spent on
-// the way, and its resident memory once the window stands, for teilwerk and for the minimal Qt
+// Time from the start of a process to the first paint of its window, the processor time it spent
+// on the way, and its resident memory once the window stands, for teilwerk and for the minimal Qt
 // Widgets window built beside it.
 //
-// The window counts as shown when the X server maps it: the benchmark listens on the root window
-// for the map of a new top-level (no window manager runs on the virtual display, so the
-// program's own window is the root's child). The processor time (user and system, all threads,
-// those already ended included) is read from the process's CPU-time clock as soon as the map is
-// seen; its nanoseconds tell apart what the clock ticks of /proc/PID/stat (10 ms) would not. The
-// resident set is read from /proc half a second later, when the first paint is done. Both
-// programs are run alternately, so a slower phase of a busy machine falls on both.
+// A window is shown to the user when its contents reach the screen, not when it is mapped: the
+// benchmark watches the root window for new top-levels (no window manager runs on the virtual
+// display, so a program's own windows are the root's children), puts an XDamage object on each
+// as it is created, and counts the first damage reported after the window's map. Qt's xcb
+// backend creates its windows without a background, so the map itself draws nothing; the first
+// damage is the first image Qt puts into the window, after its whole first paint into the
+// backing store. (A window with a background would be damaged by the server's fill at its map,
+// before the program drew anything; telling that fill from a fast first paint would depend on
+// how soon the benchmark reads its events, so only programs whose windows have no background, as
+// Qt's, are measured right.) The map is kept as a secondary figure. The processor time (user and
+// system, all threads, those already ended included) is read from the process's CPU-time clock as
+// soon as the damage is seen; its nanoseconds tell apart what the clock ticks of /proc/PID/stat (10
+// ms) would not. The resident set is read from /proc half a second later. Both programs are run
+// alternately, so a slower phase of a busy machine falls on both. A program that maps no window,
+// or maps one and never draws into it, ends the benchmark with a message and exit code 1.
 //
 // Reading the figures: the minimal window has a fixed size, so it loads fontconfig's
-// configuration and its first font only when it paints, after the map; teilwerk lays its window
-// out in its font, so that work (some 5 ms of processor time) counts before its map. A run of
-// teilwerk_startup_bench A B compares any two programs the same way.
+// configuration and its first font only for its first paint, after its map; teilwerk lays its
+// window out in its font, so that work counts before its map. Up to the first paint both have
+// done it. A run of teilwerk_startup_bench A B compares any two programs the same way.
 
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -46,8 +57,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double target = 1.15;
 
 struct Sample {
-    double secondsToShow;
-    double cpuSecondsToShow;
+    double secondsToMap;
+    double secondsToPaint;
+    double cpuSecondsToPaint;
     long residentKiB;
 };
 
@@ -69,44 +81,97 @@ long residentKiB(pid_t pid) {
     return -1;
 }
 
-Sample startOnce(const char* executable) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        throw std::runtime_error("no X display (DISPLAY is not set or not reachable)");
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
+// A window created and destroyed again before the benchmark asked for its damage gives a
+// BadDrawable (or BadDamage on the way out); that window was never shown, so it is ignored.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
+// What the benchmark's connection sees of one program's start.
+class WindowWatch {
+  public:
+    WindowWatch() : m_display(XOpenDisplay(nullptr)) {
+        if (!m_display)
+            throw std::runtime_error("no X display (DISPLAY is not set or not reachable)");
+        int errorBase = 0;
+        if (!XDamageQueryExtension(m_display, &m_damageEventBase, &errorBase))
+            throw std::runtime_error("the X server has no DAMAGE extension");
+        XSetErrorHandler(ignoreXError);
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+    }
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+    ~WindowWatch() {
+        // Closing the connection frees its damage objects.
+        XCloseDisplay(m_display);
+    }
+
+    // Handles what has arrived, or waits up to 100 ms for something to arrive.
+    void handleEvents() {
+        if (XPending(m_display) == 0) {
+            pollfd fd = {ConnectionNumber(m_display), POLLIN, 0};
+            poll(&fd, 1, 100);
+        }
+        while (!painted() && XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == CreateNotify) {
+                // Before the map, so that no drawing can come before the damage object.
+                m_damages.emplace(
+                    event.xcreatewindow.window,
+                    XDamageCreate(m_display, event.xcreatewindow.window, XDamageReportNonEmpty));
+            } else if (event.type == MapNotify && !mapped()) {
+                m_shown = event.xmap.window;
+                m_mapped = Clock::now();
+            } else if (event.type == m_damageEventBase + XDamageNotify) {
+                const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                if (mapped() && damage.drawable == m_shown)
+                    m_painted = Clock::now();
+            }
+        }
+    }
+
+    bool mapped() const { return m_mapped.has_value(); }
+    bool painted() const { return m_painted.has_value(); }
+    Clock::time_point mapTime() const { return *m_mapped; }
+    Clock::time_point paintTime() const { return *m_painted; }
+
+  private:
+    Display* m_display;
+    int m_damageEventBase = 0;
+    std::map<Window, Damage> m_damages;
+    Window m_shown = None;
+    std::optional<Clock::time_point> m_mapped, m_painted;
+};
+
+Sample startOnce(const char* executable) {
+    WindowWatch watch;
     char* argv[] = {const_cast<char*>(executable), nullptr};
     pid_t pid = -1;
     const Clock::time_point start = Clock::now();
     if (posix_spawn(&pid, executable, nullptr, nullptr, argv, environ) != 0)
         throw std::runtime_error(std::string("cannot start ") + executable);
 
-    bool mapped = false;
     const Clock::time_point giveUp = start + std::chrono::seconds(30);
-    while (!mapped && Clock::now() < giveUp) {
-        while (!mapped && XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            mapped = event.type == MapNotify;
-        }
-        if (!mapped) {
-            pollfd fd = {ConnectionNumber(display), POLLIN, 0};
-            poll(&fd, 1, 100);
-        }
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    while (!watch.painted() && Clock::now() < giveUp)
+        watch.handleEvents();
     const double cpu = cpuSeconds(pid);
-    XCloseDisplay(display);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const long resident = residentKiB(pid);
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!mapped)
+    if (!watch.mapped())
         throw std::runtime_error(std::string(executable) + " showed no window within 30 s");
-    return {seconds, cpu, resident};
+    if (!watch.painted())
+        throw std::runtime_error(std::string(executable) +
+                                 " mapped its window but drew nothing into it within 30 s");
+    const auto seconds = [start](Clock::time_point t) {
+        return std::chrono::duration<double>(t - start).count();
+    };
+    return {seconds(watch.mapTime()), seconds(watch.paintTime()), cpu, resident};
 }
 
 std::map<std::string, std::vector<Sample>> samples;
@@ -121,21 +186,23 @@ double median(std::vector<double> values) {
 }
 
 struct Medians {
-    double seconds, cpuSeconds, kiB;
+    double secondsToMap, secondsToPaint, cpuSeconds, kiB;
 };
 
 Medians mediansOf(const std::string& name) {
-    std::vector<double> seconds, cpu, kiB;
+    std::vector<double> map, paint, cpu, kiB;
     for (const Sample& s : samples[name]) {
-        seconds.push_back(s.secondsToShow);
-        cpu.push_back(s.cpuSecondsToShow);
+        map.push_back(s.secondsToMap);
+        paint.push_back(s.secondsToPaint);
+        cpu.push_back(s.cpuSecondsToPaint);
         kiB.push_back(static_cast<double>(s.residentKiB));
     }
-    return {median(seconds), median(cpu), median(kiB)};
+    return {median(map), median(paint), median(cpu), median(kiB)};
 }
 
-// One iteration starts both programs, in alternating order; the benchmark's time is teilwerk's.
-void BM_StartToFirstShownWindow(benchmark::State& state) {
+// One iteration starts both programs, in alternating order; the benchmark's time is teilwerk's
+// to its first paint.
+void BM_StartToFirstPaint(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         const bool teilwerkFirst = round++ % 2 == 0;
@@ -144,23 +211,43 @@ void BM_StartToFirstShownWindow(benchmark::State& state) {
             const Sample s = startOnce(teilwerk ? teilwerkProgram : minimalProgram);
             samples[teilwerk ? "teilwerk" : "minimal"].push_back(s);
             if (teilwerk)
-                state.SetIterationTime(s.secondsToShow);
+                state.SetIterationTime(s.secondsToPaint);
         }
     }
     const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
-    state.counters["minimal_ms"] = minimal.seconds * 1e3;
+    state.counters["minimal_ms"] = minimal.secondsToPaint * 1e3;
     state.counters["teilwerk_rss_KiB"] = ours.kiB;
     state.counters["minimal_rss_KiB"] = minimal.kiB;
     state.counters["teilwerk_cpu_ms"] = ours.cpuSeconds * 1e3;
     state.counters["minimal_cpu_ms"] = minimal.cpuSeconds * 1e3;
-    state.counters["time_ratio"] = ours.seconds / minimal.seconds;
+    state.counters["time_ratio"] = ours.secondsToPaint / minimal.secondsToPaint;
     state.counters["cpu_ratio"] = ours.cpuSeconds / minimal.cpuSeconds;
     state.counters["rss_ratio"] = ours.kiB / minimal.kiB;
 }
-BENCHMARK(BM_StartToFirstShownWindow)
-    ->UseManualTime()
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void report() {
+    const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
+    const double timeRatio = ours.secondsToPaint / minimal.secondsToPaint;
+    const double cpuRatio = ours.cpuSeconds / minimal.cpuSeconds;
+    const double rssRatio = ours.kiB / minimal.kiB;
+    std::printf("\nmedians over %zu starts each\n", samples["teilwerk"].size());
+    std::printf("  start to first paint:          teilwerk %.1f ms, minimal window %.1f ms, "
+                "ratio %.2f (target <= %.2f)\n",
+                ours.secondsToPaint * 1e3, minimal.secondsToPaint * 1e3, timeRatio, target);
+    std::printf("  processor time to first paint: teilwerk %.1f ms, minimal window %.1f ms, "
+                "ratio %.2f (target <= %.2f)\n",
+                ours.cpuSeconds * 1e3, minimal.cpuSeconds * 1e3, cpuRatio, target);
+    std::printf("  resident memory:               teilwerk %.0f KiB, minimal window %.0f KiB, "
+                "ratio %.2f (target <= %.2f)\n",
+                ours.kiB, minimal.kiB, rssRatio, target);
+    std::printf("  (start to map, no target:      teilwerk %.1f ms, minimal window %.1f ms, "
+                "ratio %.2f)\n",
+                ours.secondsToMap * 1e3, minimal.secondsToMap * 1e3,
+                ours.secondsToMap / minimal.secondsToMap);
+    const bool within = timeRatio <= target && cpuRatio <= target && rssRatio <= target;
+    std::printf("  %s\n", within ? "within target" : "OUTSIDE the target");
+}
 
 } // namespace
 
@@ -170,27 +257,16 @@ int main(int argc, char** argv) {
         teilwerkProgram = argv[1];
         minimalProgram = argv[2];
     }
-    // Once each before measuring: both then start from a warm file cache.
-    startOnce(teilwerkProgram);
-    startOnce(minimalProgram);
-    benchmark::RunSpecifiedBenchmarks();
+    try {
+        // Once each before measuring: both then start from a warm file cache.
+        startOnce(teilwerkProgram);
+        startOnce(minimalProgram);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "teilwerk_startup_bench: %s\n", e.what());
+        return 1;
+    }
     benchmark::Shutdown();
-
-    const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
-    const double timeRatio = ours.seconds / minimal.seconds;
-    const double cpuRatio = ours.cpuSeconds / minimal.cpuSeconds;
-    const double rssRatio = ours.kiB / minimal.kiB;
-    std::printf("\nmedians over %zu starts each\n", samples["teilwerk"].size());
-    std::printf("  start to first shown window: teilwerk %.1f ms, minimal window %.1f ms, "
-                "ratio %.2f (target <= %.2f)\n",
-                ours.seconds * 1e3, minimal.seconds * 1e3, timeRatio, target);
-    std::printf("  processor time to the window: teilwerk %.1f ms, minimal window %.1f ms, "
-                "ratio %.2f (target <= %.2f)\n",
-                ours.cpuSeconds * 1e3, minimal.cpuSeconds * 1e3, cpuRatio, target);
-    std::printf("  resident memory:             teilwerk %.0f KiB, minimal window %.0f KiB, "
-                "ratio %.2f (target <= %.2f)\n",
-                ours.kiB, minimal.kiB, rssRatio, target);
-    const bool within = timeRatio <= target && cpuRatio <= target && rssRatio <= target;
-    std::printf("  %s\n", within ? "within target" : "OUTSIDE the target");
+    report();
     return 0;
 }
