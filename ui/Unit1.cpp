@@ -156,7 +156,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_layout(readLayout()), m
             buddy->setAccessibleName(label->text());
     setWindowFont();
     setUpKeysAndTooltips();
-    setUpDirectionItems();
+    updateTabStop();
     teilwerk::ui::layOutToFit(this, m_layout, teilwerk::ui::textHeightOf(font()));
     connectInputs();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -203,10 +203,6 @@ void TfrmMain::setUpKeysAndTooltips() {
         if (!w->toolTip().isEmpty())
             w->setToolTipDuration(form::tooltipDurationMs);
     }
-}
-
-void TfrmMain::setUpDirectionItems() {
-    updateTabStop();
 }
 
 void TfrmMain::updateTabStop() {

@@ -55,7 +55,6 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     QFont windowFontFrom(QFont font) const;
     void setWindowFont();
     void setUpKeysAndTooltips();
-    void setUpDirectionItems();
     void connectInputs();
     void updateTabStop();
     void writeResults(const teilwerk::form::FormUpdate& update);
