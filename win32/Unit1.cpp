@@ -119,11 +119,6 @@ int TRadioGroup::ItemIndex() const {
     return -1;
 }
 
-void TfrmMain::DestroyWindowDetached::operator()(HWND hwnd) const {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd);
-}
-
 int TfrmMain::systemDpi() {
     HDC dc = GetDC(nullptr);
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
@@ -185,7 +180,7 @@ void TfrmMain::createWindow(HINSTANCE instance, const FormLayout& layout,
     if (!GetClassInfoExW(instance, windowClassName, &wc)) {
         wc = {};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &TfrmMain::windowProc;
+        wc.lpfnWndProc = &teilwerk::win32::windowProcOf<TfrmMain>;
         wc.hInstance = instance;
         wc.hIcon = loadAppIcon(instance, GetSystemMetrics(SM_CXICON));
         wc.hIconSm = loadAppIcon(instance, GetSystemMetrics(SM_CXSMICON));
@@ -643,24 +638,5 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     default:
         return DefWindowProcW(Handle(), msg, wParam, lParam);
-    }
-}
-
-LRESULT CALLBACK TfrmMain::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<TfrmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_window.reset(hwnd);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TfrmMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    try {
-        return self->handleMessage(msg, wParam, lParam);
-    } catch (...) {
-        // No exception may unwind through the system's frames: show it, and the loop goes on.
-        teilwerk::win32::showCurrentError();
-        return 0;
     }
 }

@@ -13,6 +13,7 @@
 // one keystroke is traced in form/form.h.
 
 #include "accessibility.h"
+#include "window.h"
 
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/rules.h>
@@ -101,18 +102,15 @@ class TfrmMain {
     struct DeleteGdiObject {
         void operator()(HGDIOBJ object) const { DeleteObject(object); }
     };
-    // Detaches the window from the object before destroying it, so that none of the messages of
-    // its destruction reaches an object that is being destroyed or is gone.
-    struct DestroyWindowDetached {
-        void operator()(HWND hwnd) const;
-    };
     using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteGdiObject>;
     using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, DeleteGdiObject>;
-    using Window = std::unique_ptr<std::remove_pointer_t<HWND>, DestroyWindowDetached>;
+    using Window = teilwerk::win32::OwnedWindow;
 
     TfrmMain(HINSTANCE instance, const teilwerk::form::FormLayout& layout, int dpi);
 
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    template <class T>
+    friend LRESULT CALLBACK teilwerk::win32::windowProcOf(HWND, UINT, WPARAM, LPARAM);
+    void attachWindow(HWND hwnd) { m_window.reset(hwnd); }
     LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void onCommand(HWND control, int code);
     void onInputChanged(HWND control, teilwerk::form::Input input);

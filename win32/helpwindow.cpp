@@ -101,7 +101,8 @@ void textAt(HDC dc, Vec centre, const std::u16string& text) {
 
 TSetupView::TSetupView(HINSTANCE instance, HWND parent, HFONT font)
     : m_font(font), m_unit(unitOf(font)) {
-    registerClass(instance, viewClassName, &TSetupView::windowProc, COLOR_WINDOW);
+    registerClass(instance, viewClassName, &teilwerk::win32::windowProcOf<TSetupView>,
+                  COLOR_WINDOW);
     CreateWindowExW(0, viewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
                     instance, this);
     if (!m_hwnd)
@@ -222,37 +223,28 @@ void TSetupView::onPaint() {
     EndPaint(m_hwnd, &ps);
 }
 
-LRESULT CALLBACK TSetupView::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<TSetupView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TSetupView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+LRESULT TSetupView::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_ERASEBKGND:
         return 1; // the paint covers everything
     case WM_PAINT:
-        self->onPaint();
+        onPaint();
         return 0;
     case WM_PRINTCLIENT: {
         RECT client;
-        GetClientRect(hwnd, &client);
-        self->paint(reinterpret_cast<HDC>(wParam), client);
+        GetClientRect(m_hwnd, &client);
+        paint(reinterpret_cast<HDC>(wParam), client);
         return 0;
     }
     case WM_SIZE:
-        InvalidateRect(hwnd, nullptr, FALSE);
+        InvalidateRect(m_hwnd, nullptr, FALSE);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->m_hwnd = nullptr;
+        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+        m_hwnd = nullptr;
         return 0;
     default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return DefWindowProcW(m_hwnd, msg, wParam, lParam);
     }
 }
 
@@ -279,13 +271,9 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font)
     layOut();
 }
 
-void TfrmHilfe::DestroyWindowDetached::operator()(HWND hwnd) const {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd);
-}
-
 void TfrmHilfe::createWindow(HINSTANCE instance, HWND owner) {
-    registerClass(instance, helpClassName, &TfrmHilfe::windowProc, COLOR_BTNFACE);
+    registerClass(instance, helpClassName, &teilwerk::win32::windowProcOf<TfrmHilfe>,
+                  COLOR_BTNFACE);
     const int width = static_cast<int>(std::lround(520 * m_unit));
     const int height = static_cast<int>(std::lround(560 * m_unit));
     RECT outer{0, 0, width, height};
@@ -405,17 +393,4 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(Handle(), msg, wParam, lParam);
     }
-}
-
-LRESULT CALLBACK TfrmHilfe::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<TfrmHilfe*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_window.reset(hwnd);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TfrmHilfe*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    return self->handleMessage(msg, wParam, lParam);
 }

@@ -13,6 +13,8 @@
 // PROPID_ACC_DESCRIPTION) would be the better place, but Wine's oleacc answers it with E_NOTIMPL,
 // so a description given that way would reach nobody there.
 
+#include "window.h"
+
 #include <teilwerk/form/setup.h>
 
 #include <windows.h>
@@ -40,7 +42,10 @@ class TSetupView {
     void paint(HDC dc, const RECT& area) const;
 
   private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    template <class T>
+    friend LRESULT CALLBACK teilwerk::win32::windowProcOf(HWND, UINT, WPARAM, LPARAM);
+    void attachWindow(HWND hwnd) { m_hwnd = hwnd; }
+    LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void onPaint();
 
     teilwerk::form::SetupDrawing m_drawing;
@@ -73,14 +78,11 @@ class TfrmHilfe {
     HWND helpText() const { return m_helpText; }
 
   private:
-    // Detaches the window from the object before destroying it, so that none of the messages of
-    // its destruction reaches an object that is being destroyed or is gone.
-    struct DestroyWindowDetached {
-        void operator()(HWND hwnd) const;
-    };
-    using Window = std::unique_ptr<std::remove_pointer_t<HWND>, DestroyWindowDetached>;
+    using Window = teilwerk::win32::OwnedWindow;
 
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    template <class T>
+    friend LRESULT CALLBACK teilwerk::win32::windowProcOf(HWND, UINT, WPARAM, LPARAM);
+    void attachWindow(HWND hwnd) { m_window.reset(hwnd); }
     LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     // The window, hidden, in m_window (from its first message on).
     void createWindow(HINSTANCE instance, HWND owner);
