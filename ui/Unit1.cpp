@@ -259,6 +259,11 @@ QLineEdit* TfrmMain::field(form::Input input) const {
 }
 
 void TfrmMain::showMarks(const form::Marks& marks) {
+    // Most keystrokes change no mark; palettes, fonts and descriptions are touched only when one
+    // does.
+    if (m_shownMarks == marks)
+        return;
+    m_shownMarks = marks;
     const auto color = [](form::FormColor c) { return QColor(c.red, c.green, c.blue); };
     for (form::Input input : form::allInputs) {
         QLineEdit* edit = field(input);

@@ -14,6 +14,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class TfrmMain : public QWidget, private Ui::TfrmMain {
     // Its own class name, for the default font of its class (QApplication::setFont).
     Q_OBJECT
@@ -63,7 +65,8 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
 
     teilwerk::form::FormLayout m_layout;
     teilwerk::form::Form m_form;
-    QPalette m_resultPalette; // the result fields' palette while current
+    QPalette m_resultPalette;                          // the result fields' palette while current
+    std::optional<teilwerk::form::Marks> m_shownMarks; // none until the first are shown
     class TfrmHilfe* m_help = nullptr;
 };
 
