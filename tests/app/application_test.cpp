@@ -9,6 +9,8 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QGroupBox>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -17,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace teilwerk;
 
@@ -252,6 +256,54 @@ TEST(StartUp, QtsOwnTextsAreGerman) {
     EXPECT_TRUE(menu.contains(QStringLiteral("&Rückgängig"))) << menu.join(" | ").toStdString();
     EXPECT_TRUE(menu.contains(QStringLiteral("Einf&ügen"))) << menu.join(" | ").toStdString();
     EXPECT_TRUE(menu.contains(QStringLiteral("Alles auswählen"))) << menu.join(" | ").toStdString();
+}
+
+// Nothing of the window's first paint loads an image format plugin, though the Fusion style
+// reads its group box frame from a PNG; the plugin folders are back once the window has been
+// painted.
+TEST(StartUp, FirstPaintLoadsNoImageFormatPlugin) {
+    const auto imagePluginLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    };
+    ArgvFor args({"teilwerk"});
+    QStringList pathsAfter;
+    bool painted = false, loadedAtPaint = true;
+    const int exitCode = runApplication(args.argc(), args.argv(), [&] {
+        auto window = std::make_unique<QWidget>();
+        auto* group = new QGroupBox(QStringLiteral("Schrägstellung"), window.get());
+        group->setGeometry(10, 10, 200, 80);
+        struct AtPaint : QObject {
+            std::function<void()> then;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint)
+                    then();
+                return false;
+            }
+        };
+        auto* atPaint = new AtPaint;
+        atPaint->setParent(window.get());
+        QWidget* shown = window.get();
+        atPaint->then = [&, shown, atPaint] {
+            if (std::exchange(painted, true))
+                return;
+            // The group box's frame is drawn after its own paint event, so look once it is done.
+            QTimer::singleShot(0, shown, [&, shown] {
+                loadedAtPaint = imagePluginLoaded();
+                QTimer::singleShot(0, shown, [&, shown] {
+                    pathsAfter = QCoreApplication::libraryPaths();
+                    shown->close();
+                });
+            });
+        };
+        group->installEventFilter(atPaint);
+        return window;
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(painted);
+    EXPECT_FALSE(loadedAtPaint);
+    EXPECT_TRUE(pathsAfter.contains(QLibraryInfo::path(QLibraryInfo::PluginsPath)))
+        << pathsAfter.join(u' ').toStdString();
 }
 
 TEST(StartUp, IconFromTheResourceOrTheGenericOne) {
