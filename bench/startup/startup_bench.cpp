@@ -224,7 +224,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     state.counters["cpu_ratio"] = ours.cpuSeconds / minimal.cpuSeconds;
     state.counters["rss_ratio"] = ours.kiB / minimal.kiB;
 }
-BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 void report() {
     const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
