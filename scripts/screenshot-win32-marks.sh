@@ -14,21 +14,12 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target teilwerk -j2 >/dev/null
 exe=build/win32/win32/teilwerk.exe
 
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d /tmp/teilwerk-wine.XXXXXX)
-export WINEPREFIX
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
+export WINEARCH=win32
+source scripts/wineprefix.sh
+new_wine_prefix
 source scripts/xvfb.sh
 start_xvfb 800x600x24
-
-wine wineboot -i >/dev/null 2>&1
-wineserver -w
-# As in the test stage: Wine finds "Tahoma" only in the prefix's font folder.
-cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+boot_wine_prefix wine
 # Wine takes the user's locale, and with it the decimal comma, from the environment.
 LC_ALL=de_DE.UTF-8 wine "$exe" >/dev/null 2>&1 &
 

@@ -37,22 +37,11 @@ else
   cmake --build --preset win64 -j2
 fi
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d /tmp/teilwerk-wine.XXXXXX)
-export WINEPREFIX
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
-
+source scripts/wineprefix.sh
+new_wine_prefix
 source scripts/xvfb.sh
 start_xvfb 1280x1024x24
-
-"$wine" wineboot -i >/dev/null 2>&1
-wineserver -w
-# Wine does not look in its own font folder for "Tahoma"; without the copy it draws DejaVu Sans.
-cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+boot_wine_prefix "$wine"
 # One server for the whole run saves each test's Wine start about 2.7 s. Its output must not go
 # to a pipe, or it keeps the pipe open and the run never ends.
 wineserver -p >/dev/null 2>&1
