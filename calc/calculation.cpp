@@ -60,57 +60,50 @@ void store(double& field, long double value) {
     field = narrowed;
 }
 
-void kerfBlock(const CalcInputs& in, CalcState& s, CalcOutputs& out) {
-    store(s.Winkel, textToNumber(in.Winkel));
-    store(s.Dicke, textToNumber(in.Dicke));
+void kerfBlock(const CalcInputs& in, char16_t separator, CalcState& s, CalcOutputs& out) {
+    store(s.Winkel, textToNumber(in.Winkel, separator));
+    store(s.Dicke, textToNumber(in.Dicke, separator));
     const long double r = div(mul(pi, s.Winkel), 180.0L);
     const long double c = checked(cosine(r));
     store(s.Schnitt, div(s.Dicke, c));
-    out.Schnitt = numberToText(s.Schnitt);
+    out.Schnitt = numberToText(s.Schnitt, separator);
 }
 
 // Takes Winkel and Schnitt as they stand in the state: from the kerf block of this run, of an
 // earlier run, or the defaults.
-void fenceBlock(const CalcInputs& in, CalcState& s, CalcOutputs& out) {
-    store(s.Hoehe, textToNumber(in.Hoehe));
-    store(s.Breite, textToNumber(in.Breite));
+void fenceBlock(const CalcInputs& in, char16_t separator, CalcState& s, CalcOutputs& out) {
+    store(s.Hoehe, textToNumber(in.Hoehe, separator));
+    store(s.Breite, textToNumber(in.Breite, separator));
     const long double r = div(mul(sub(90.0L, s.Winkel), pi), 180.0L);
     const long double q = checked(tangent(r));
     const long double a = div(div(mul(s.Richtung, s.Hoehe), 2.0L), q);
     const long double b = add(a, div(s.Breite, 2.0L));
     store(s.Anschlag, sub(b, div(s.Schnitt, 2.0L)));
-    out.Anschlag = numberToText(s.Anschlag);
+    out.Anschlag = numberToText(s.Anschlag, separator);
 }
 
 } // namespace
 
-CalcState& calcState() {
-    static CalcState state{};
-    return state;
-}
-
-void setDefaults() {
-    CalcState& s = calcState();
+void setDefaults(CalcState& s) {
     s.Schnitt = 4.24;
     s.Richtung = -1;
     s.Dicke = 3.0;
     s.Winkel = 45.0;
 }
 
-CalcOutputs recalculate(const CalcInputs& in) {
-    CalcState& s = calcState();
+CalcOutputs recalculate(CalcState& s, const CalcInputs& in, char16_t separator) {
     CalcOutputs out;
     s.Richtung = in.ItemIndex == 0 ? -1 : 1;
     // Each block ends at its first error and drops it; what it stored before stays stored.
     if (!in.Winkel.empty() && !in.Dicke.empty()) {
         try {
-            kerfBlock(in, s, out);
+            kerfBlock(in, separator, s, out);
         } catch (...) {
         }
     }
     if (!in.Hoehe.empty() && !in.Breite.empty()) {
         try {
-            fenceBlock(in, s, out);
+            fenceBlock(in, separator, s, out);
         } catch (...) {
         }
     }

@@ -137,7 +137,7 @@ TEST(Scaling, RoundsEachEdgeHalfAwayFromZero) {
     EXPECT_EQ(editHeight(16), 24);
 }
 
-// Where the two windows used to differ, the form decides once.
+// What each window could measure its own way, the form decides once.
 TEST(Placement, LabelsTakeTheirCaptionsSizeEditsTheirFontsAndTheHeadingItsScaledFont) {
     const FormLayout& form = designLayout();
     const MeasureControl measure = [](const FormControl& c, int) -> FormSize {

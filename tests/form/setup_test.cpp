@@ -105,13 +105,13 @@ TEST_F(SetupTest, TheDrawingMatchesTheNumbersOfTheWorkedExamples) {
         SCOPED_TRACE(toUtf8(c.winkel) + " " + toUtf8(c.hoehe) + " " + std::to_string(c.itemIndex));
         SetUp();
         enter(c.dicke, c.winkel, c.hoehe, c.breite, c.itemIndex);
-        ASSERT_EQ(form.fenceText(), c.fence);
+        ASSERT_EQ(form.text(Result::Anschlag), c.fence);
         const SetupDrawing d = form.setupDrawing();
         ASSERT_FALSE(d.schematic) << toUtf8(d.note);
         EXPECT_FALSE(d.greyed);
         EXPECT_TRUE(d.note.empty());
         EXPECT_TRUE(allFinite(d));
-        const CalcState& s = calcState();
+        const CalcState& s = form.state();
         const double h = std::abs(s.Hoehe);
 
         // The fence distance at table level, from the fence's face to the near edge of the kerf.
@@ -122,7 +122,7 @@ TEST_F(SetupTest, TheDrawingMatchesTheNumbersOfTheWorkedExamples) {
         EXPECT_EQ(d.dimensions[0].text, c.fence);
         // The kerf across the band, with the kerf's text.
         EXPECT_NEAR(std::abs(d.dimensions[1].to.x - d.dimensions[1].from.x), s.Schnitt, 1e-9);
-        EXPECT_EQ(d.dimensions[1].text, form.kerfText());
+        EXPECT_EQ(d.dimensions[1].text, form.text(Result::Schnitt));
         // The band's centre line passes through the centre of the cross-section.
         const auto [bottom, top] = bandEnds(d);
         EXPECT_NEAR((bottom.x + top.x) / 2, -s.Breite / 2, 1e-9);
@@ -228,7 +228,7 @@ TEST_F(SetupTest, WhatCannotBeDrawnToScaleIsSchematicWithANote) {
         SCOPED_TRACE(toUtf8(c.winkel) + " " + toUtf8(c.hoehe) + " " + toUtf8(c.breite));
         SetUp();
         enter(c.dicke, c.winkel, c.hoehe, c.breite, 0);
-        ASSERT_FALSE(form.marks().fenceOutOfDate);
+        ASSERT_FALSE(form.marks().isOutOfDate(Result::Anschlag));
         const SetupDrawing d = form.setupDrawing();
         EXPECT_TRUE(d.schematic);
         EXPECT_FALSE(d.greyed);

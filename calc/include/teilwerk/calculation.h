@@ -19,18 +19,16 @@
 
 namespace teilwerk {
 
-// The process-wide calculation state; every field is zero until setDefaults() runs.
+// The calculation state of one form; every field is zero until setDefaults() runs on it.
 // Richtung: -1 = the blade leans away from the fence ("nach links"), +1 = toward it.
 struct CalcState {
     std::int8_t Richtung;
     double Dicke, Hoehe, Breite, Anschlag, Winkel, Schnitt;
 };
 
-CalcState& calcState();
-
-// What the window's creation does to the state: Schnitt = 4.24, Richtung = -1, Dicke = 3.0,
+// What the window's creation does to its state: Schnitt = 4.24, Richtung = -1, Dicke = 3.0,
 // Winkel = 45.0, nothing else. It computes nothing.
-void setDefaults();
+void setDefaults(CalcState& state);
 
 // The four input texts exactly as the fields show them, and the direction group's ItemIndex
 // (0 = "nach links", 1 = "nach rechts", -1 = nothing selected).
@@ -44,7 +42,7 @@ struct CalcOutputs {
     std::optional<std::u16string> Schnitt, Anschlag;
 };
 
-// One whole recalculation:
+// One whole recalculation of the state, reading and writing number texts with the separator:
 //   1. Richtung = -1 for ItemIndex 0, otherwise +1.
 //   2. Kerf block, skipped if the angle or thickness text is empty (no characters; " " is not
 //      empty): Winkel = angle text, Dicke = thickness text,
@@ -65,6 +63,6 @@ struct CalcOutputs {
 //   {"90", "3,0", "20", "100", 0}          -> Schnitt "-1,19604E20", no Anschlag (tan is 0)
 //   {"-90", "3,0", "20", "100", 0}         -> Schnitt "-1,19604E20", Anschlag "-1,39538E20"
 //   {"45", "3,0", "1e400", "100", 0}       -> no Anschlag, Hoehe keeps its value
-CalcOutputs recalculate(const CalcInputs& in);
+CalcOutputs recalculate(CalcState& state, const CalcInputs& in, char16_t separator);
 
 } // namespace teilwerk
