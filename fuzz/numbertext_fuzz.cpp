@@ -3,6 +3,7 @@
 //   bit 0: the decimal separator (0 ',', 1 '.')
 //   bits 1-2: 0 a text, one byte per character; 1 a text in UTF-16 code units (little endian);
 //             2 or 3 doubles, eight bytes each
+// A rejected text also goes through the UTF-8 conversion, into the error message.
 // Beyond sanitizer findings, it aborts when a conversion lets a floating-point flag escape, when
 // an accepted text yields a value outside the extended range, when a written text does not read
 // back to a value that is written the same way, or when the integer way of either conversion
@@ -10,6 +11,7 @@
 #include "numbertext_paths.h"
 #include "teilwerk/numbertext.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -112,17 +115,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++data;
     --size;
     const char16_t separator = (mode & 1) != 0 ? u'.' : u',';
+    // A text lies in a block of exactly its length, with no terminator behind it, so that a look
+    // past its end is an overread the address sanitizer reports.
     switch ((mode >> 1) & 3) {
     case 0: {
-        std::u16string text(data, data + size);
-        checkRead(text, separator);
+        const auto text = std::make_unique_for_overwrite<char16_t[]>(size);
+        std::copy(data, data + size, text.get());
+        checkRead({text.get(), size}, separator);
         break;
     }
     case 1: {
-        std::u16string text(size / 2, u'\0');
-        for (std::size_t i = 0; i < text.size(); ++i)
+        const std::size_t length = size / 2;
+        const auto text = std::make_unique_for_overwrite<char16_t[]>(length);
+        for (std::size_t i = 0; i < length; ++i)
             text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
-        checkRead(text, separator);
+        checkRead({text.get(), length}, separator);
         break;
     }
     default:

@@ -3,6 +3,8 @@
 
 #include "teilwerk/fpu.h"
 
+#include "bounded_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -180,6 +182,33 @@ TEST_F(NumberTextTest, RejectsTextsOutsideTheGrammarOrTheExtendedRange) {
             const std::u16string text = withSeparator(rejected, separator);
             SCOPED_TRACE(printable(text));
             EXPECT_THROW(textToNumber(text, separator), EConvertError);
+        }
+    }
+}
+
+// A text is often a view into a longer buffer. Whatever character follows the view, one that
+// could continue the number or not, takes no part in it; and a text that ends where its heap block
+// ends is read without touching the memory behind it.
+TEST_F(NumberTextTest, ReadsNothingPastTheEndOfTheText) {
+    constexpr std::u16string_view followers = u"09 ,.+-eE";
+    const auto read = [](std::u16string_view text) { return textToNumber(text, u','); };
+    for (const ReadCase& c : acceptedTexts) {
+        SCOPED_TRACE(printable(c.text));
+        long double value = 0;
+        ASSERT_NO_THROW(value = read(TextAtBlockEnd(c.text).view()));
+        EXPECT_TRUE(sameExtended(value, c.expected));
+        for (char16_t next : followers) {
+            SCOPED_TRACE("followed by " + printable(std::u16string_view(&next, 1)));
+            ASSERT_NO_THROW(value = read(TextFollowedBy(c.text, next).view()));
+            EXPECT_TRUE(sameExtended(value, c.expected));
+        }
+    }
+    for (std::u16string_view rejected : rejectedTexts) {
+        SCOPED_TRACE(printable(rejected));
+        EXPECT_THROW(read(TextAtBlockEnd(rejected).view()), EConvertError);
+        for (char16_t next : followers) {
+            SCOPED_TRACE("followed by " + printable(std::u16string_view(&next, 1)));
+            EXPECT_THROW(read(TextFollowedBy(rejected, next).view()), EConvertError);
         }
     }
 }
