@@ -97,7 +97,8 @@ struct ProbeschnittResult {
     std::u16string refusal;
     std::u16string kerf, fence, angle, warning;
     // The thickness to take over, as the main window's thickness field would read it ("3,25");
-    // empty while there is nothing to take (and the button is disabled).
+    // empty while there is nothing to take (a refusal, or a thickness that shows 0,00 near 90
+    // degrees), and the button is disabled then.
     std::optional<std::u16string> thickness;
     // By Probemass: the field's text is not empty and does not read, or reads to a value that no
     // double holds; the same rule as the main window's inputs.
