@@ -65,4 +65,17 @@ struct CalcOutputs {
 //   {"45", "3,0", "1e400", "100", 0}       -> no Anschlag, Hoehe keeps its value
 CalcOutputs recalculate(CalcState& state, const CalcInputs& in, char16_t separator);
 
+// The fence distance of the recalculation's fence block for these values, in extended precision
+// and in the same steps, before it is stored; empty where the block fails (a division by zero at
+// exactly 90 degrees, an invalid operation, an overflow) and for an operand that is not finite.
+//   (-1, 20, 100, 45, 4.6) -> 37.7   (+1, 20, 100, 45, 4.6) -> 57.7
+//   (-1, 20, 100, 90, 4.6) -> empty
+std::optional<long double> fenceDistance(std::int8_t Richtung, double Hoehe, double Breite,
+                                         double Winkel, double Schnitt);
+
+// The thickness whose kerf is Schnitt at the angle Winkel: Schnitt * cos((pi * Winkel) / 180),
+// the kerf block's cosine, in extended precision; empty only for an operand that is not finite.
+//   (45, 4.6) -> 3.2526911934581...   (0, 4.6) -> 4.6
+std::optional<long double> thicknessForKerf(double Winkel, double Schnitt);
+
 } // namespace teilwerk
