@@ -2,7 +2,7 @@
 #pragma once
 
 // Teilwerk's one window on Qt Widgets. setupUi builds the widgets from Unit1.ui; the form
-// (teilwerk/form/form.h, which traces one keystroke through both windows) reads the same file and
+// (teilwerk/form/form.h, which traces one keystroke through it) reads the same file and
 // holds every rule. This class only turns Qt's events into the form's calls and writes what the
 // form answers. A user edit goes in as QLineEdit's textEdited, which Qt emits once for every edit
 // by the user (typing, deleting, cutting, pasting, undoing) and never for setText, so the
