@@ -16,26 +16,17 @@ double side(const Point& p, const Point& a, const Point& b) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
-// Where the edge from p to q crosses the line through a and b. The workpiece's sides are
-// horizontal or vertical: a crossing on one keeps the side's own y or x, and one at the height of
-// a or b is that point itself, so the band's corners on the table and on the top stay exact. The
-// line is taken from its lower point, so that a half and the kerf, which see it the other way
-// round, share the corner to the last bit.
+// Where the edge from p to q crosses the line through a and b, a band's edge from the table to
+// the top. On the table or the top the crossing is the band's own corner, so that stays exact; on
+// a side of the workpiece it keeps the side's own x. The line is taken from its lower point, so
+// that a half and the kerf, which see it the other way round, share the corner to the last bit.
 Point crossing(const Point& p, const Point& q, Point a, Point b) {
     if (b.y < a.y || (b.y == a.y && b.x < a.x))
         std::swap(a, b);
-    if (p.y == q.y) {
-        const double y = p.y;
-        if (y == a.y || y == b.y)
-            return {y == a.y ? a.x : b.x, y};
-        return {a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
-    }
-    if (p.x == q.x) {
-        const double x = p.x;
-        if (x == a.x || x == b.x)
-            return {x, x == a.x ? a.y : b.y};
-        return {x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-    }
+    if (p.y == q.y && (p.y == a.y || p.y == b.y))
+        return p.y == a.y ? a : b;
+    if (p.x == q.x)
+        return {p.x, a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x)};
     const double sp = side(p, a, b), sq = side(q, a, b);
     const double t = sp / (sp - sq);
     return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
