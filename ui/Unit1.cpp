@@ -171,9 +171,7 @@ void TfrmMain::showHelp() {
         m_help = new TfrmHilfe(this);
         m_help->setDrawing(m_form.setupDrawing());
     }
-    m_help->show();
-    m_help->raise();
-    m_help->activateWindow();
+    m_help->bringToFront();
 }
 
 TfrmMain::~TfrmMain() = default;
