@@ -209,7 +209,7 @@ TEST_F(HelpPictureTest, TheAngleArcRunsFromTheVerticalToTheBandOnTheSideTheBlade
         EXPECT_NEAR(toHead.x * toEnd.y - toHead.y * toEnd.x, 0, 1e-6) << "on the centre line";
         EXPECT_GT(toHead.x * toEnd.x + toHead.y * toEnd.y, 0) << "towards the top, not the table";
         EXPECT_EQ(sideOf(band.x, centre.x), e.lean);
-        EXPECT_NEAR(arc.sweepDegrees, std::abs(calcState().Winkel), 1e-9);
+        EXPECT_NEAR(arc.sweepDegrees, std::abs(form.state().Winkel), 1e-9);
         // Counter-clockwise as seen from the start to the end: from the vertical when the blade
         // leans left, from the band when it leans right.
         EXPECT_EQ(arc.points[2] == up, e.lean < 0);
@@ -259,7 +259,7 @@ TEST_F(HelpPictureTest, ABandLeavingThroughTheSidesCutsTheHalvesAtTheSides) {
     ASSERT_FALSE(form.marks().fenceOutOfDate);
     const SetupDrawing d = form.setupDrawing();
     ASSERT_FALSE(d.schematic) << toUtf8(d.note);
-    const CalcState& s = calcState();
+    const CalcState& s = form.state();
     const double lean = std::tan(78 * std::numbers::pi / 180); // across per millimetre up
     const double nearFoot = d.dimensions.at(0).to.x;           // where the fence distance ends
     EXPECT_NEAR(nearFoot, -s.Anschlag, tolerance);
