@@ -41,14 +41,15 @@ find_window() {
 window=$(find_window '^Teilwerk$')
 sleep 2 # the first paint
 
-enter() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  sleep 0.5
-  xdotool type --delay 100 "$3"
-  sleep 0.5
-}
-enter 180 145 20  # edHoehe
-enter 180 180 100 # edBreite
+# A click on the empty surface beside the heading activates the window, with "nach links"
+# focused: Tab to the thickness, then height and width.
+xdotool mousemove --window "$window" 300 20 click 1
+sleep 0.5
+xdotool key Tab Tab
+xdotool type --delay 100 '20'
+xdotool key Tab
+xdotool type --delay 100 '100'
+sleep 0.5
 xdotool key F1
 help=$(find_window 'Hilfe$')
 sleep 1
