@@ -116,22 +116,8 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
     enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
-    const auto nameOf = [](HWND hwnd) -> std::wstring {
-        IAccessible* object = nullptr;
-        if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
-                                              IID_IAccessible, reinterpret_cast<void**>(&object))))
-            return L"(no accessible object)";
-        VARIANT self{};
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        object->get_accName(self, &name);
-        std::wstring result = name ? name : L"";
-        SysFreeString(name);
-        object->Release();
-        return result;
-    };
-    const auto descriptionOf = [](HWND hwnd) -> std::wstring {
+    // The control's accessible name, or its description.
+    const auto accessible = [](HWND hwnd, bool wantDescription) -> std::wstring {
         IAccessible* object = nullptr;
         if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
                                               IID_IAccessible, reinterpret_cast<void**>(&object))))
@@ -140,12 +126,17 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         BSTR text = nullptr;
-        object->get_accDescription(self, &text);
+        if (wantDescription)
+            object->get_accDescription(self, &text);
+        else
+            object->get_accName(self, &text);
         std::wstring result = text ? text : L"";
         SysFreeString(text);
         object->Release();
         return result;
     };
+    const auto nameOf = [&](HWND hwnd) { return accessible(hwnd, false); };
+    const auto descriptionOf = [&](HWND hwnd) { return accessible(hwnd, true); };
     if (help->systemHasAccessibleTexts()) {
         // Each part by its name, and what it shows in its description.
         EXPECT_EQ(nameOf(help->view().Handle()), L"Zeichnung des Schnitts");
