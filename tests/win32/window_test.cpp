@@ -322,18 +322,42 @@ TEST_F(WindowTest, TooltipsShowTheFormsTextsAfterHalfASecondForTwoAndAHalf) {
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 7);
 }
 
+namespace {
+
+// The timer messages the tooltip control has taken from the queue: a tip about to show shows, or
+// does not, when the control's timer fires.
+HWND timedTips = nullptr;
+int tipTimers = 0;
+LRESULT CALLBACK countTipTimers(int code, WPARAM remove, LPARAM message) {
+    const MSG& m = *reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && remove == PM_REMOVE && m.message == WM_TIMER && m.hwnd == timedTips)
+        ++tipTimers;
+    return CallNextHookEx(nullptr, code, remove, message);
+}
+
+} // namespace
+
 TEST_F(WindowTest, AKeyPressOrAClickHidesATooltipAndCancelsOneAboutToShow) {
     HWND tips = window->toolTips();
+    const auto waitUntil = [this](const std::function<bool()>& done) {
+        const DWORD deadline = GetTickCount() + 20000;
+        while (!done() && static_cast<LONG>(deadline - GetTickCount()) > 0)
+            pump(10);
+        return done();
+    };
+    const auto shows = [tips] { return IsWindowVisible(tips) != FALSE; };
     const auto pointAt = [&](HWND control) {
         hover(window->Label1); // on the window, where no tool is
         hover(control);
     };
     pointAt(window->edDicke);
-    pump(800);
-    ASSERT_TRUE(IsWindowVisible(tips)) << "shows after half a second when nothing cancels it";
+    ASSERT_TRUE(waitUntil(shows)) << "shows after half a second when nothing cancels it";
     key(VK_SHIFT);
-    EXPECT_FALSE(IsWindowVisible(tips)) << "a modifier alone hides it";
+    EXPECT_TRUE(waitUntil([&] { return !shows(); })) << "a modifier alone hides it";
 
+    timedTips = tips;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, countTipTimers, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     const struct {
         const char* what;
         std::function<void(WindowTest&)> act;
@@ -344,12 +368,17 @@ TEST_F(WindowTest, AKeyPressOrAClickHidesATooltipAndCancelsOneAboutToShow) {
     };
     for (const auto& c : cancels) {
         SCOPED_TRACE(c.what);
-        pointAt(window->edBreite);
-        pump(100);
+        pointAt(window->edBreite); // the tip is about to show
         c.act(*this);
-        pump(800);
-        EXPECT_FALSE(IsWindowVisible(tips));
+        const int before = tipTimers;
+        // Until the control's timer has fired once more: a tip about to show would show then.
+        waitUntil([&] { return tipTimers > before; });
+        EXPECT_FALSE(shows());
     }
+    UnhookWindowsHookEx(hook);
+
+    pointAt(window->edHoehe);
+    EXPECT_TRUE(waitUntil(shows)) << "the next move of the pointer brings the tips back";
 }
 
 TEST_F(WindowTest, HasAFixedSizeWithoutMaximizeBox) {
