@@ -64,7 +64,8 @@ fi
 apt-get update -qq
 unknown=()
 for p in "${missing[@]}"; do
-  apt-cache policy "$p" 2>/dev/null | grep -q '^ *Candidate: [^(]' || unknown+=("$p")
+  policy=$(apt-cache policy "$p" 2>/dev/null)
+  [[ "$policy" =~ Candidate:\ [^\(] ]] || unknown+=("$p")
 done
 if [[ ${#unknown[@]} -gt 0 ]]; then
   echo "setup-deps: this release has no package named: ${unknown[*]}" >&2

@@ -32,7 +32,7 @@ for f in usr/bin/teilwerk "${desktop#"$root"/}" "${metainfo#"$root"/}" \
   [[ -f "$root/$f" ]] || fail "missing in the package: /$f"
 done
 desktop-file-validate "$desktop"
-appstreamcli validate --no-net "$metainfo" >/dev/null
+bash "$(dirname "$0")/validate-metainfo.sh" "$metainfo" >/dev/null
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
   fail "the metainfo's release entry is not $version"
 zcat "$root/usr/share/doc/teilwerk/changelog.gz" | head -n1 | grep -qF "teilwerk ($version) " ||
