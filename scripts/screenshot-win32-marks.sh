@@ -1,27 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A picture of teilwerk.exe under Wine with a rejected width and the fence out of date: starts the
-# 32-bit program on a virtual display in a German locale, types height 20 and width "100mm" into
-# it with xdotool, as a user would, and saves the window's client area (there is no window manager,
-# so no frame). Not part of any test run.
+# program on a virtual display in a German locale, types height 20 and width "100mm" into it with
+# xdotool, as a user would, and saves the window's client area (there is no window manager, so no
+# frame). It shows the build that the Windows test stage runs on this machine: the shipped 32-bit
+# program wherever Wine runs it (scripts/wineprefix.sh). Not part of any test run.
 # Usage: scripts/screenshot-win32-marks.sh [OUTPUT.png]   (default docs/teilwerk-win32-marks.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/teilwerk-win32-marks.png}
 command -v xdotool >/dev/null || { echo "xdotool is missing: apt-get install xdotool" >&2; exit 1; }
 
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target teilwerk -j2 >/dev/null
-exe=build/win32/win32/teilwerk.exe
-
-export WINEARCH=win32
 source scripts/wineprefix.sh
 new_wine_prefix
 source scripts/xvfb.sh
 start_xvfb 800x600x24
-boot_wine_prefix wine
+choose_windows_build
+cmake --preset "$windows_preset" >/dev/null
+cmake --build --preset "$windows_preset" --target teilwerk -j2 >/dev/null
+exe=build/$windows_preset/win32/teilwerk.exe
 # Wine takes the user's locale, and with it the decimal comma, from the environment.
-LC_ALL=de_DE.UTF-8 wine "$exe" >/dev/null 2>&1 &
+LC_ALL=de_DE.UTF-8 "$wine" "$exe" >/dev/null 2>&1 &
 
 window=
 for _ in $(seq 150); do
