@@ -1,22 +1,16 @@
 // SPDX-License-Identifier: MIT
-// F1 and the help window with the picture of the set-up.
+// The Qt help window's own make-up; what F1 and the help window do is in the shared table of
+// window behaviour.
 #include "window_fixture.h"
 
 #include "helpwindow.h"
 
-#include <QAccessible>
-#include <QImage>
+#include <QLabel>
 
 namespace {
 
 class HelpTest : public WindowTest {
   protected:
-    void enterExample() {
-        edit("edHoehe")->setFocus(Qt::MouseFocusReason);
-        type("20");
-        edit("edBreite")->setFocus(Qt::MouseFocusReason);
-        type("100");
-    }
     TfrmHilfe* openHelp() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         TfrmHilfe* help = window->helpWindow();
@@ -26,83 +20,18 @@ class HelpTest : public WindowTest {
         }
         return help;
     }
-    static QImage picture(TfrmHilfe* help) { return help->view()->grab().toImage(); }
 };
 
 } // namespace
 
-TEST_F(HelpTest, F1OpensTheHelpWindowBesideTheMainWindowBuiltOnlyThen) {
-    EXPECT_EQ(window->helpWindow(), nullptr);
+TEST_F(HelpTest, TheHelpWindowBelongsToTheMainWindowAndNamesItsParts) {
     EXPECT_EQ(window->findChild<QDialog*>(), nullptr);
-    enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->windowTitle(), "Teilwerk – Hilfe");
     EXPECT_FALSE(help->isModal());
     EXPECT_EQ(help->parentWidget(), window.get()); // owned: closes with it, no taskbar button
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->view()->accessibleDescription().left(56),
-              "Sägeblatt 45° vom Anschlag weg geneigt, Anschlag 37,88 m");
     const auto* text = help->findChild<QLabel*>("lbHilfe");
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->text().contains("Tischoberfläche"));
     EXPECT_EQ(text->accessibleName(), "Hilfe");
     EXPECT_EQ(help->view()->accessibleName(), "Zeichnung des Schnitts");
-    // The main window is as it was.
-    EXPECT_EQ(window->size(), QSize(354, 242));
-}
-
-TEST_F(HelpTest, TheDrawingFollowsTheDirectionAndTheAngle) {
-    enterExample();
-    TfrmHilfe* help = openHelp();
-    ASSERT_NE(help, nullptr);
-    const QImage links = picture(help);
-    const QString linksWords = help->view()->accessibleDescription();
-    // The user goes back to the main window; the help window stays open beside it.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_TRUE(help->isVisible());
-
-    QTest::mouseClick(item("rbRechts"), Qt::LeftButton);
-    EXPECT_NE(picture(help), links);
-    EXPECT_TRUE(
-        help->view()->accessibleDescription().contains("zum Anschlag hin geneigt, Anschlag 57,88"));
-
-    QTest::mouseClick(item("rbLinks"), Qt::LeftButton);
-    EXPECT_EQ(help->view()->accessibleDescription(), linksWords);
-    edit("edWinkel")->setFocus(Qt::MouseFocusReason);
-    key(Qt::Key_End);
-    key(Qt::Key_Backspace);
-    key(Qt::Key_Backspace);
-    type("30");
-    EXPECT_NE(picture(help), links);
-    EXPECT_TRUE(help->view()->accessibleDescription().contains(
-        "30° vom Anschlag weg geneigt, Anschlag 42,49"));
-
-    // An input that does not read greys the picture and says which.
-    edit("edBreite")->setFocus(Qt::MouseFocusReason);
-    type("x");
-    EXPECT_TRUE(help->view()->drawing().greyed);
-    const auto* note = help->findChild<QLabel*>("lbHinweis");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->text(),
-              "Die Breite ist nicht lesbar; gezeigt wird die letzte vollständige Einstellung.");
-}
-
-TEST_F(HelpTest, EscapeHidesItAndTheMainWindowKeepsItsFocusRules) {
-    edit("edHoehe")->setFocus(Qt::MouseFocusReason);
-    TfrmHilfe* help = openHelp();
-    ASSERT_NE(help, nullptr);
-    QTest::keyClick(help, Qt::Key_Escape);
-    EXPECT_FALSE(help->isVisible());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(focusedName(), "edHoehe");
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "edBreite");
-    EXPECT_TRUE(runs.empty()); // F1, Escape and Tab computed nothing
-
-    // F1 again brings the same window back.
-    EXPECT_EQ(openHelp(), help);
-    EXPECT_TRUE(help->isVisible());
 }
