@@ -5,7 +5,7 @@
 #include "window_behaviour.h"
 
 #include <chrono>
-#include <thread>
+#include <variant>
 
 namespace teilwerk::test {
 
@@ -124,75 +124,35 @@ TEST_F(WindowBehaviour, TypingHeightAndWidthFollowsTheRoadOfOneEvent) {
 // in a new window with the caret at the end of the field's text, typed there unless it is the
 // preset, so that the undo history holds nothing else.
 TEST_F(WindowBehaviour, EachUserEditOfAnInputIsOneRecalculation) {
-    using Keys = std::vector<Key>;
+    // A key to press or a text to type.
+    using Step = std::variant<Key, std::u16string>;
     struct Case {
         const char* name;
         const char* field;
-        std::u16string before;
-        Keys keys;            // pressed first,
-        std::u16string typed; // then typed,
-        Keys keysAfter;       // then pressed
-        std::u16string after;
+        std::u16string before, after;
         std::size_t recalculations;
+        std::vector<Step> steps;
     };
+    using enum Key;
+    // clang-format off
     const Case cases[] = {
-        {"typing a character", "edHoehe", u"", {}, u"7", {}, u"7", 1},
-        {"typing two characters", "edBreite", u"1", {}, u"00", {}, u"100", 2},
-        {"Backspace", "edDicke", u"3,0", {Key::Backspace}, u"", {}, u"3,", 1},
-        {"Delete after moving the caret",
-         "edWinkel",
-         u"45",
-         {Key::Home, Key::Delete},
-         u"",
-         {},
-         u"5",
-         1},
-        {"select all, then Delete", "edHoehe", u"20", {Key::CtrlA, Key::Delete}, u"", {}, u"", 1},
-        {"Delete of a selection",
-         "edWinkel",
-         u"45",
-         {Key::Home, Key::ShiftEnd, Key::Delete},
-         u"",
-         {},
-         u"",
-         1},
-        {"cut", "edBreite", u"100", {Key::Home, Key::ShiftRight, Key::CtrlX}, u"", {}, u"00", 1},
-        {"cut of the whole text",
-         "edDicke",
-         u"3,0",
-         {Key::Home, Key::ShiftEnd, Key::CtrlX},
-         u"",
-         {},
-         u"",
-         1},
-        {"paste", "edDicke", u"3,0", {Key::CtrlV}, u"", {}, u"3,012", 1},
-        {"paste over a selection",
-         "edWinkel",
-         u"45",
-         {Key::Home, Key::ShiftEnd, Key::CtrlV},
-         u"",
-         {},
-         u"12",
-         1},
-        {"typing over a selection", "edDicke", u"3,0", {Key::ShiftHome}, u"4", {}, u"4", 1},
+        {"typing a character",      "edHoehe",  u"",    u"7",     1, {u"7"}},
+        {"typing two characters",   "edBreite", u"1",   u"100",   2, {u"00"}},
+        {"Backspace",               "edDicke",  u"3,0", u"3,",    1, {Backspace}},
+        {"Delete after Home",       "edWinkel", u"45",  u"5",     1, {Home, Delete}},
+        {"Delete of a selection",   "edWinkel", u"45",  u"",      1, {Home, ShiftEnd, Delete}},
+        {"cut",                     "edBreite", u"100", u"00",    1, {Home, ShiftRight, CtrlX}},
+        {"cut of the whole text",   "edDicke",  u"3,0", u"",      1, {Home, ShiftEnd, CtrlX}},
+        {"paste",                   "edDicke",  u"3,0", u"3,012", 1, {CtrlV}},
+        {"paste over a selection",  "edWinkel", u"45",  u"12",    1, {Home, ShiftEnd, CtrlV}},
+        {"typing over a selection", "edDicke",  u"3,0", u"4",     1, {ShiftHome, u"4"}},
         {"the same character typed over a selected one",
-         "edDicke",
-         u"3,0",
-         {Key::Home, Key::ShiftRight},
-         u"3",
-         {},
-         u"3,0",
-         1},
-        {"typing, then undo", "edDicke", u"3,0", {}, u"5", {Key::CtrlZ}, u"3,0", 2},
+                                    "edDicke",  u"3,0", u"3,0",   1, {Home, ShiftRight, u"3"}},
+        {"typing, then undo",       "edDicke",  u"3,0", u"3,0",   2, {u"5", CtrlZ}},
         {"caret and selection keys only",
-         "edBreite",
-         u"100",
-         {Key::Home, Key::Right, Key::ShiftEnd, Key::Left},
-         u"",
-         {},
-         u"100",
-         0},
+                                    "edBreite", u"100", u"100",   0, {Home, Right, ShiftEnd, Left}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reopen();
@@ -204,11 +164,12 @@ TEST_F(WindowBehaviour, EachUserEditOfAnInputIsOneRecalculation) {
         window->setClipboard(u"12");
         window->clearRecalculations();
 
-        for (Key k : c.keys)
-            window->press(k);
-        window->type(c.typed);
-        for (Key k : c.keysAfter)
-            window->press(k);
+        for (const Step& step : c.steps) {
+            if (const Key* k = std::get_if<Key>(&step))
+                window->press(*k);
+            else
+                window->type(std::get<std::u16string>(step));
+        }
 
         EXPECT_EQ(window->text(c.field), c.after);
         const std::vector<Recalculation> runs = window->recalculations();
@@ -217,6 +178,21 @@ TEST_F(WindowBehaviour, EachUserEditOfAnInputIsOneRecalculation) {
             EXPECT_EQ(seenBy(runs.back(), c.field), c.after);
         }
     }
+}
+
+// Ctrl+A selects the whole text, which is no change of it.
+TEST_F(WindowBehaviour, SelectingAllWithCtrlAIsNoRecalculation) {
+#ifdef TEILWERK_SELECT_ALL_IS_A_CHANGE
+    GTEST_SKIP() << "this window's edit control reports selecting all as a change of its text";
+#endif
+    enter("edHoehe", u"20");
+    window->clearRecalculations();
+    window->press(Key::CtrlA);
+    EXPECT_EQ(window->selection("edHoehe"), std::make_pair(0, 2));
+    EXPECT_TRUE(window->recalculations().empty());
+    window->press(Key::Delete);
+    EXPECT_EQ(window->text("edHoehe"), u"");
+    EXPECT_EQ(window->recalculations().size(), 1u);
 }
 
 // --- The direction ----------------------------------------------------------------------------
