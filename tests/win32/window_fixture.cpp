@@ -2,10 +2,11 @@
 #include "window_fixture.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstring>
 
-void WindowTest::SetUp() {
+void MainWindow::open() {
     static const bool commonControls = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
         return InitCommonControlsEx(&icc) != FALSE;
@@ -25,13 +26,13 @@ void WindowTest::SetUp() {
     pump(200);
 }
 
-void WindowTest::TearDown() {
+void MainWindow::close() {
     frmMain = nullptr;
     window.reset();
     pump(0);
 }
 
-void WindowTest::pump(DWORD ms) {
+void MainWindow::pump(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
     for (;;) {
         MSG msg;
@@ -63,23 +64,28 @@ INPUT keyInput(WORD vk, WORD scan, DWORD flags) {
 
 } // namespace
 
-void WindowTest::key(WORD vk, bool shift, bool ctrl) {
+void MainWindow::key(WORD vk, bool shift, bool ctrl) {
+    std::vector<WORD> held;
+    if (shift)
+        held.push_back(VK_SHIFT);
+    if (ctrl)
+        held.push_back(VK_CONTROL);
+    chord(held, vk);
+}
+
+void MainWindow::chord(const std::vector<WORD>& held, WORD vk, DWORD flags) {
     std::vector<INPUT> in;
-    if (shift)
-        in.push_back(keyInput(VK_SHIFT, 0, 0));
-    if (ctrl)
-        in.push_back(keyInput(VK_CONTROL, 0, 0));
-    in.push_back(keyInput(vk, 0, 0));
-    in.push_back(keyInput(vk, 0, KEYEVENTF_KEYUP));
-    if (ctrl)
-        in.push_back(keyInput(VK_CONTROL, 0, KEYEVENTF_KEYUP));
-    if (shift)
-        in.push_back(keyInput(VK_SHIFT, 0, KEYEVENTF_KEYUP));
+    for (WORD h : held)
+        in.push_back(keyInput(h, 0, 0));
+    in.push_back(keyInput(vk, 0, flags));
+    in.push_back(keyInput(vk, 0, flags | KEYEVENTF_KEYUP));
+    for (auto h = held.rbegin(); h != held.rend(); ++h)
+        in.push_back(keyInput(*h, 0, KEYEVENTF_KEYUP));
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
     pump();
 }
 
-void WindowTest::type(const std::wstring& chars) {
+void MainWindow::type(const std::wstring& chars) {
     for (wchar_t c : chars) {
         INPUT in[2] = {keyInput(0, c, KEYEVENTF_UNICODE),
                        keyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
@@ -88,7 +94,7 @@ void WindowTest::type(const std::wstring& chars) {
     }
 }
 
-void WindowTest::hover(HWND control, int x, int y) {
+void MainWindow::hover(HWND control, int x, int y) {
     POINT p{x, y};
     ClientToScreen(control, &p);
     // A real move of the pointer, which the window sees as WM_MOUSEMOVE.
@@ -101,36 +107,82 @@ void WindowTest::hover(HWND control, int x, int y) {
     pump(0);
 }
 
-void WindowTest::click(HWND control, int x, int y) {
+void MainWindow::click(HWND control, int x, int y, int times) {
     POINT p{x, y};
     ClientToScreen(control, &p);
     SetCursorPos(p.x, p.y);
     pump(0);
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
+    std::vector<INPUT> in(2 * static_cast<std::size_t>(times));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
     pump();
 }
 
-std::wstring WindowTest::text(HWND control) {
-    wchar_t buffer[256] = {};
-    SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
+MainWindow::Colours MainWindow::coloursOf(HWND control) const {
+    HDC dc = CreateCompatibleDC(nullptr);
+    // An enabled edit asks with WM_CTLCOLOREDIT, a disabled one with WM_CTLCOLORSTATIC.
+    const UINT message = IsWindowEnabled(control) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(window->Handle(), message,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(control)));
+    LOGBRUSH lb{};
+    GetObjectW(brush, sizeof lb, &lb);
+    Colours c{GetBkColor(dc), GetTextColor(dc), lb.lbColor};
+    DeleteDC(dc);
+    return c;
 }
 
-bool WindowTest::isChecked(HWND item) {
+bool MainWindow::struckThrough(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return font.lfStrikeOut != 0;
+}
+
+std::wstring MainWindow::accessibleText(HWND control, bool description) {
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    std::wstring result;
+    IAccessible* object = nullptr;
+    if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&object)) == S_OK &&
+        object) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR s = nullptr;
+        if ((description ? object->get_accDescription(self, &s) : object->get_accName(self, &s)) ==
+                S_OK &&
+            s)
+            result = s;
+        SysFreeString(s);
+        object->Release();
+    }
+    if (com)
+        CoUninitialize();
+    return result;
+}
+
+std::wstring MainWindow::text(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool MainWindow::isChecked(HWND item) {
     return SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-std::pair<DWORD, DWORD> WindowTest::selection(HWND edit) {
+std::pair<DWORD, DWORD> MainWindow::selection(HWND edit) {
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
 }
 
-void WindowTest::setClipboard(const std::wstring& chars) {
+void MainWindow::setClipboard(const std::wstring& chars) {
     ASSERT_TRUE(OpenClipboard(window->Handle()));
     EmptyClipboard();
     const std::size_t bytes = (chars.size() + 1) * sizeof(wchar_t);

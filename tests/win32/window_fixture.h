@@ -22,20 +22,33 @@ struct Recalculation {
     int itemIndex;
 };
 
-class WindowTest : public ::testing::Test {
+// The window and what the tests do with it, for the tests' fixtures and the shared table's driver.
+class MainWindow {
   public:
-    void SetUp() override;
-    void TearDown() override;
+    void open();
+    void close();
 
     // Delivers every message that is waiting, and those that arrive within the next ms.
     void pump(DWORD ms = 50);
     void key(WORD vk, bool shift = false, bool ctrl = false);
+    // Presses vk while the held keys are down; flags such as KEYEVENTF_EXTENDEDKEY go with vk.
+    void chord(const std::vector<WORD>& held, WORD vk, DWORD flags = 0);
     void type(const std::wstring& text);
     // Moves the pointer to a point of the control's client area.
     void hover(HWND control, int x = 4, int y = 4);
-    // A left click at a point of the control's client area.
-    void click(HWND control, int x = 4, int y = 4);
+    // A left click (times 2: a double click) at a point of the control's client area.
+    void click(HWND control, int x = 4, int y = 4, int times = 1);
     void setClipboard(const std::wstring& text);
+
+    // What the window answers a control's WM_CTLCOLOR* message with; the control paints with it.
+    struct Colours {
+        COLORREF background, text, brush;
+    };
+    Colours coloursOf(HWND control) const;
+    static bool struckThrough(HWND control);
+    // What a screen reader reads of a control through the system's accessible object: its name,
+    // or its description.
+    static std::wstring accessibleText(HWND control, bool description);
 
     static std::wstring text(HWND control);
     static bool isChecked(HWND item);
@@ -44,4 +57,10 @@ class WindowTest : public ::testing::Test {
 
     std::unique_ptr<TfrmMain> window;
     std::vector<Recalculation> runs;
+};
+
+class WindowTest : public ::testing::Test, public MainWindow {
+  public:
+    void SetUp() override { open(); }
+    void TearDown() override { close(); }
 };
