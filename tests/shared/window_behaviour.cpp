@@ -508,9 +508,6 @@ TEST_F(WindowBehaviour, F1OpensTheHelpWindowBuiltOnlyThen) {
 }
 
 TEST_F(WindowBehaviour, F1OpensTheHelpWindowBesideTheMainWindow) {
-#ifdef TEILWERK_HELP_NOT_BESIDE_YET
-    GTEST_SKIP() << "this window does not yet place its help window beside the main window";
-#endif
     openHelp();
     const Frame main = window->mainFrame();
     const Frame help = window->helpFrame();
