@@ -5,6 +5,7 @@
 #include "helpwindow.h"
 #include "scaling.h"
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/rules.h>
 #include <teilwerk/numbertext.h>
 
@@ -43,6 +44,24 @@ form::FormLayout readLayout() {
 std::u16string_view textOf(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.constData()),
             static_cast<std::size_t>(text.size())};
+}
+
+QColor qColor(form::FormColor c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+form::FormColor colourOf(const QColor& c) {
+    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
+            static_cast<unsigned char>(c.blue())};
+}
+
+// The colours of the scheme in force, as the application's palette gives them to an edit.
+form::SchemeColours schemeColoursOf(const QWidget* edit) {
+    const QPalette& p = QApplication::palette(edit);
+    return {colourOf(p.color(QPalette::Active, QPalette::Base)),
+            colourOf(p.color(QPalette::Active, QPalette::Text)),
+            colourOf(p.color(QPalette::Disabled, QPalette::Base)),
+            colourOf(p.color(QPalette::Disabled, QPalette::Text))};
 }
 
 form::Key keyOf(int key) {
@@ -264,14 +283,20 @@ void TfrmMain::showMarks(const form::Marks& marks) {
     if (m_shownMarks == marks)
         return;
     m_shownMarks = marks;
-    const auto color = [](form::FormColor c) { return QColor(c.red, c.green, c.blue); };
+    const form::MarkColours colours =
+        form::markColours(schemeColoursOf(edDicke),
+                          {colourOf(m_resultPalette.color(QPalette::Disabled, QPalette::Base)),
+                           colourOf(m_resultPalette.color(QPalette::Disabled, QPalette::Text))});
     for (form::Input input : form::allInputs) {
         QLineEdit* edit = field(input);
         const bool invalid = marks.isInvalid(input);
         QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, invalid
-                                             ? color(form::invalidInputBackground)
-                                             : QApplication::palette(edit).color(QPalette::Base));
+        const QPalette& own = QApplication::palette(edit);
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base,
+                             invalid ? qColor(colours.invalidBase)
+                                     : own.color(group, QPalette::Base));
         edit->setPalette(palette);
         edit->setAccessibleDescription(
             invalid ? QString::fromStdU16String(form::markedDescription(
@@ -281,9 +306,10 @@ void TfrmMain::showMarks(const form::Marks& marks) {
     const std::pair<QLineEdit*, bool> results[] = {{edSchnitt, marks.kerfOutOfDate},
                                                    {edAnschlag, marks.fenceOutOfDate}};
     for (const auto& [result, outOfDate] : results) {
-        QPalette palette = m_resultPalette;
-        if (outOfDate)
-            palette.setColor(QPalette::Disabled, QPalette::Text, color(form::outOfDateText));
+        QPalette palette = result->palette();
+        palette.setColor(QPalette::Base, qColor(colours.resultBase));
+        palette.setColor(QPalette::Disabled, QPalette::Text,
+                         qColor(outOfDate ? colours.outOfDateText : colours.resultText));
         result->setPalette(palette);
         QFont font = result->font();
         font.setStrikeOut(outOfDate);
@@ -309,7 +335,16 @@ void TfrmMain::writeResults(const teilwerk::form::FormUpdate& update) {
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) {
+    // The user chose another colour scheme: Qt sends the window an ApplicationPaletteChange,
+    // which QWidget turns into this PaletteChange once the window's palette is the new one. The
+    // marks and the result fields take their colours from it at once. Before FormCreate there are
+    // no marks to colour yet.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::PaletteChange && m_shownMarks) {
+        m_shownMarks.reset();
+        showMarks(m_form.marks());
+    }
+    if (type == QEvent::LocaleChange) {
         const char16_t separator = teilwerk::formatSettings().decimalSeparator;
         writeResults(m_form.separatorChanged(std::u16string_view(&separator, 1)));
     }

@@ -48,7 +48,8 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     const teilwerk::form::FormLayout& layoutData() const { return m_layout; }
 
   protected:
-    // A QEvent::LocaleChange tells the window that the regional decimal symbol was read again.
+    // A QEvent::LocaleChange tells the window that the regional decimal symbol was read again; a
+    // palette change that the colour scheme changed, which the marks and result fields follow.
     void changeEvent(QEvent* event) override;
 
   private:
@@ -65,7 +66,7 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
 
     teilwerk::form::FormLayout m_layout;
     teilwerk::form::Form m_form;
-    QPalette m_resultPalette;                          // the result fields' palette while current
+    QPalette m_resultPalette;                          // the result fields' palette in Unit1.ui
     std::optional<teilwerk::form::Marks> m_shownMarks; // none until the first are shown
     class TfrmHilfe* m_help = nullptr;
 };
