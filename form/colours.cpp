@@ -10,8 +10,8 @@ namespace {
 constexpr FormColor white{255, 255, 255};
 constexpr FormColor black{0, 0, 0};
 constexpr FormColor red{255, 0, 0};
-// Light red is white taken this many 255ths of the way to red.
-constexpr int redTint = 31;
+// The mark of an invalid input on white.
+constexpr FormColor lightRed{255, 224, 224};
 // The out-of-date text of the silver result fields: dimmer than their greyed text.
 constexpr FormColor designedOutOfDate{150, 150, 150};
 
@@ -43,6 +43,19 @@ FormColor awayFrom(FormColor other, FormColor colour, double ratio) {
     return firstWith(ratio, colour, extreme, other);
 }
 
+// The base tinted toward red as far as it takes to stand out from the base as much as light red
+// does from white: a fixed step toward red would be plain on white and all but invisible on black.
+// A base about as bright as red itself gets no brighter or darker on the way, and stops halfway.
+FormColor redTintOf(FormColor base) {
+    const double noticeable = contrastRatio(lightRed, white);
+    for (int k = 0; k < 128; ++k) {
+        const FormColor c = mix(base, red, k);
+        if (contrastRatio(c, base) >= noticeable)
+            return c;
+    }
+    return mix(base, red, 128);
+}
+
 double linear(unsigned char channel) {
     const double c = channel / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -61,7 +74,7 @@ double contrastRatio(FormColor a, FormColor b) {
 
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed) {
     MarkColours colours;
-    colours.invalidBase = awayFrom(scheme.text, mix(scheme.base, red, redTint), textContrast);
+    colours.invalidBase = awayFrom(scheme.text, redTintOf(scheme.base), textContrast);
     if (relativeLuminance(scheme.base) >= relativeLuminance(scheme.text)) {
         colours.resultBase = designed.base;
         colours.resultText = designed.text;

@@ -135,7 +135,7 @@ TEST_F(WindowTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
 
     QApplication::setPalette(darker());
     ASSERT_TRUE(schemeArrived());
-    const QColor darkRed(85, 54, 54); // the base (61, 61, 61) tinted toward red
+    const QColor darkRed(140, 36, 36); // the base (61, 61, 61) tinted toward red
     EXPECT_EQ(breite->palette().color(QPalette::Base), darkRed);
     EXPECT_GE(
         contrast(breite->palette().color(QPalette::Base), breite->palette().color(QPalette::Text)),

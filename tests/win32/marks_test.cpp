@@ -168,7 +168,7 @@ TEST_F(MarksTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
         const SystemColours dark(
             {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
         pump();
-        const COLORREF darkRed = RGB(85, 54, 54); // the window colour tinted toward red
+        const COLORREF darkRed = RGB(140, 36, 36); // the window colour tinted toward red
         const Colours invalid = coloursOf(window->edBreite);
         EXPECT_EQ(invalid.background, darkRed);
         EXPECT_EQ(invalid.brush, darkRed);

@@ -41,10 +41,10 @@ inline constexpr double textContrast = 4.5;
 // ...and the dimmed text of an out-of-date result this much, where the scheme lets it.
 inline constexpr double dimTextContrast = 3.0;
 
-// - An invalid input: its background is the base colour tinted toward red, as far as light red
-//   (255, 224, 224) is from white, then lightened or darkened away from the text, if need be, until
-//   the text keeps textContrast on it.
-//     white base, black text -> (255, 224, 224)   black base, white text -> (31, 0, 0)
+// - An invalid input: its background is the base colour tinted toward red until it stands out
+//   from the base as much as light red (255, 224, 224) from white (their contrast), then lightened
+//   or darkened away from the text, if need be, until the text keeps textContrast on it.
+//     white base, black text -> (255, 224, 224)   black base, white text -> (67, 0, 0)
 // - The result fields on a light scheme (the base lighter than the text) look as the layout draws
 //   them: `designed`, and the out-of-date text in the grey (150, 150, 150).
 // - On a dark scheme they look like the scheme's own disabled fields, with their text lightened
