@@ -44,6 +44,7 @@ EOF
 fi
 
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/type-marks.sh"
 start_xvfb 800x600x24
 
 mkdir -m 700 "$work/runtime"
@@ -64,21 +65,6 @@ done
 [[ -n "$window" ]] || { echo "no window of $exe appeared" >&2; exit 1; }
 sleep 1 # the first paint
 
-# A click into a field and the keys, at the fields' places in Unit1.ui (96 dpi on Xvfb).
-enter() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  sleep 0.5
-  xdotool type --delay 100 "$3"
-  sleep 0.5
-}
-enter 180 145 20      # edHoehe
-enter 180 180 "100 mm" # edBreite: rejected, the fence stays at the value for 100
-xdotool key Home      # the start of the rejected text in view
-sleep 0.5
-# The focus back on the checked direction item, as at the start, so that no caret blinks in the
-# picture; a click on the checked item changes nothing. Then the pointer off every tool.
-xdotool mousemove --window "$window" 60 75 click 1
-xdotool mousemove --window "$window" 340 235
-sleep 1
+type_marks "$window" "100 mm"
 import -window "$window" "$out"
 echo "$out: $(identify -format '%wx%h' "$out")"
