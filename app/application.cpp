@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include "Unit1.h"
 #include "endsignals.h"
 #include "regionalformat.h"
 
@@ -89,10 +90,10 @@ class PluginFoldersHidden {
 };
 
 // Only a failure to create the window ends the start-up; nothing before it can fail.
-std::unique_ptr<QWidget> createWindowOrReport(const WindowFactory& createWindow,
+std::unique_ptr<QWidget> createWindowOrReport(const WindowFactory& createWindow, char16_t separator,
                                               PluginFoldersHidden& plugins) {
     try {
-        auto window = createWindow();
+        auto window = createWindow(separator);
         if (!window) {
             plugins.restore();
             showErrorBox(QStringLiteral("Das Hauptfenster konnte nicht erstellt werden"));
@@ -198,11 +199,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 int runApplication(int argc, char** argv, const WindowFactory& createWindow,
                    const QString& iconPath) {
     useExtendedPrecision();
-    // The decimal symbol is known before any window exists, so the window's number presets are
-    // written with it.
+    // The decimal separator is known before any window exists, so the window's number presets
+    // are written with it.
     const QString configDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    readFormatSettingsAtStartUp(configDir);
+    const char16_t separator = separatorAtStartUp(configDir);
     EndSignals endSignals;
 
     // Qt's own options ("-platform", "-style", "-reverse" …) are ignored with every other argument.
@@ -226,23 +227,23 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     PluginFoldersHidden plugins;
-    std::unique_ptr<QWidget> window = createWindowOrReport(createWindow, plugins);
+    std::unique_ptr<QWidget> window = createWindowOrReport(createWindow, separator, plugins);
     if (!window)
         return 1;
     // Following the desktop's regional format is not needed to show the window; it starts once
     // the window has been painted, so loading GIO and the settings backend does not delay that.
     // Starting, it applies GNOME's region, which the start-up left out.
     std::unique_ptr<RegionalFormatWatcher> regionalFormat;
-    AfterFirstPaint startFollowing(window.get(), [&regionalFormat, &window, &configDir, &plugins] {
-        plugins.restore();
-        regionalFormat = std::make_unique<RegionalFormatWatcher>(configDir);
-        // The window learns of every refresh the way Qt tells widgets of a new locale.
-        QObject::connect(regionalFormat.get(), &RegionalFormatWatcher::refreshed, window.get(),
-                         [w = window.get()](char16_t) {
-                             QEvent changed(QEvent::LocaleChange);
-                             QCoreApplication::sendEvent(w, &changed);
-                         });
-    });
+    AfterFirstPaint startFollowing(
+        window.get(), [&regionalFormat, &window, &configDir, &plugins, separator] {
+            plugins.restore();
+            regionalFormat = std::make_unique<RegionalFormatWatcher>(configDir, separator);
+            // Every separator the watcher reads goes to the main window's form; a window of
+            // another kind (a test's own) has no numbers to read.
+            if (auto* main = qobject_cast<TfrmMain*>(window.get()))
+                QObject::connect(regionalFormat.get(), &RegionalFormatWatcher::refreshed, main,
+                                 &TfrmMain::separatorChanged);
+        });
     window->show();
     const int exitCode = QApplication::exec();
     window.reset();

@@ -51,16 +51,18 @@ class Application : public QApplication {
 // false when the translations are not there (the texts then stay English).
 bool loadGermanQtTexts(QTranslator& translator);
 
-// Creates the hidden main window; runs after the application object exists and may throw.
-using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
+// Creates the hidden main window, whose number presets are written with the given decimal
+// separator; runs after the application object exists and may throw.
+using WindowFactory = std::function<std::unique_ptr<QWidget>(char16_t decimalSeparator)>;
 
 // The whole life of the process, in this order: the extended-precision x87 mode; the decimal
-// symbol (readFormatSettingsAtStartUp: KDE Plasma's Formats, then the environment); handlers that
+// separator (separatorAtStartUp: KDE Plasma's Formats, then the environment); handlers that
 // end the loop on SIGTERM, SIGHUP and SIGINT; the application object given argv[0] alone (every
 // other argument, Qt's own options included, is ignored; QT_QPA_PLATFORM still chooses the
-// platform); the icon from iconPath (the generic one when that cannot be read); the main window,
-// shown once; from its first paint on, the watch on the desktop's regional format (which applies
-// GNOME's region then); the event loop. Returns the exit code: 0 after the loop has ended (window
+// platform); the icon from iconPath (the generic one when that cannot be read); the main window
+// for that separator, shown once; from its first paint on, the watch on the desktop's regional
+// format (which applies GNOME's region then), whose every separator goes to a TfrmMain's
+// separatorChanged; the event loop. Returns the exit code: 0 after the loop has ended (window
 // closed, a signal, the end of the session), 1 when creating the window failed (after an error
 // box).
 int runApplication(int argc, char** argv, const WindowFactory& createWindow,

@@ -6,10 +6,10 @@
 
 namespace teilwerk {
 
-std::unique_ptr<QWidget> createMainWindow() {
+std::unique_ptr<QWidget> createMainWindow(char16_t decimalSeparator) {
     // The layout is measured in Tahoma, so the font must be known before the window is built.
     ui::provideTahoma();
-    frmMain = new TfrmMain;
+    frmMain = new TfrmMain(decimalSeparator);
     QObject::connect(frmMain, &QObject::destroyed, [] { frmMain = nullptr; });
     return std::unique_ptr<QWidget>(frmMain);
 }

@@ -132,14 +132,13 @@ char16_t separatorForLocale(const QString& localeName) {
     return separatorForSymbol(QLocale(localeName).decimalPoint());
 }
 
-void readFormatSettingsFromEnvironment() {
-    formatSettings().decimalSeparator = separatorForLocale(numericLocaleFromEnvironment());
+char16_t separatorFromEnvironment() {
+    return separatorForLocale(numericLocaleFromEnvironment());
 }
 
-void readFormatSettingsAtStartUp(const QString& configDir) {
+char16_t separatorAtStartUp(const QString& configDir) {
     const QString plasma = plasmaNumericLocale(configDir);
-    formatSettings().decimalSeparator =
-        separatorForLocale(plasma.isEmpty() ? numericLocaleFromEnvironment() : plasma);
+    return separatorForLocale(plasma.isEmpty() ? numericLocaleFromEnvironment() : plasma);
 }
 
 QString plasmaNumericLocale(const QString& configDir) {
@@ -149,7 +148,8 @@ QString plasmaNumericLocale(const QString& configDir) {
     return formatsLocale(configDir + u'/' + QLatin1String(plasma5File));
 }
 
-RegionalFormatWatcher::RegionalFormatWatcher(const QString& configDir, QObject* parent)
+RegionalFormatWatcher::RegionalFormatWatcher(const QString& configDir, char16_t startUpSeparator,
+                                             QObject* parent)
     : QObject(parent), m_configDir(configDir) {
     // KDE saves its files by writing a new one and renaming it over the old, so the directory is
     // watched, and only events that name one of the two files count.
@@ -186,8 +186,7 @@ RegionalFormatWatcher::RegionalFormatWatcher(const QString& configDir, QObject* 
     if (name.isEmpty())
         name = numericLocaleFromEnvironment();
     const char16_t separator = separatorForLocale(name);
-    if (separator != formatSettings().decimalSeparator) {
-        formatSettings().decimalSeparator = separator;
+    if (separator != startUpSeparator) {
         QMetaObject::invokeMethod(
             this, [this, separator] { Q_EMIT refreshed(separator); }, Qt::QueuedConnection);
     }
@@ -241,8 +240,7 @@ QString RegionalFormatWatcher::gnomeRegion() const {
 void RegionalFormatWatcher::apply(const QString& localeName) {
     // A desktop that names no locale leaves numbers to the session's environment.
     const QString name = localeName.isEmpty() ? numericLocaleFromEnvironment() : localeName;
-    formatSettings().decimalSeparator = separatorForLocale(name);
-    Q_EMIT refreshed(formatSettings().decimalSeparator);
+    Q_EMIT refreshed(separatorForLocale(name));
 }
 
 void RegionalFormatWatcher::onGnomeRegionChanged(_GSettings*, char*, void* self) {

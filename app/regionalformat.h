@@ -15,9 +15,9 @@
 // another separator. Outside a GNOME session GIO is not loaded at all: no other desktop changes
 // that key, and GIO with its settings backend is most of what the running program holds beyond
 // its window.
-// While running: each notification of Plasma's files or of GNOME's region refreshes
-// formatSettings() from the source that changed (then the environment), also when nothing
-// changed. A refresh writes no field: the next recalculation reads the texts with the new
+// While running: each notification of Plasma's files or of GNOME's region reads the separator
+// again from the source that changed (then the environment), also when nothing changed, and hands
+// it on. A refresh writes no field: the next recalculation reads the texts with the new
 // separator.
 
 #include <QObject>
@@ -43,13 +43,13 @@ char16_t separatorForLocale(const QString& localeName);
 // Whether XDG_CURRENT_DESKTOP names GNOME: "GNOME", "ubuntu:GNOME" -> true; "KDE", "" -> false.
 bool inGnomeSession();
 
-// Sets formatSettings() from numericLocaleFromEnvironment().
-void readFormatSettingsFromEnvironment();
+// The separator of numericLocaleFromEnvironment().
+char16_t separatorFromEnvironment();
 
-// Sets formatSettings() the way the start-up does: from plasmaNumericLocale(configDir) when that
-// names a locale, else from the environment. With [Formats] LANG=de_DE.UTF-8 in configDir's
+// The separator as the start-up reads it: from plasmaNumericLocale(configDir) when that names a
+// locale, else from the environment. With [Formats] LANG=de_DE.UTF-8 in configDir's
 // plasmalocalerc and LANG=en_US.UTF-8: ','.
-void readFormatSettingsAtStartUp(const QString& configDir);
+char16_t separatorAtStartUp(const QString& configDir);
 
 // KDE Plasma's locale for numbers in configDir: group [Formats] of plasmalocalerc (Plasma 6) or,
 // when that file does not exist, of plasma-localerc (Plasma 5); key LC_NUMERIC, then LANG.
@@ -64,10 +64,11 @@ class RegionalFormatWatcher : public QObject {
     // (missing) KDE's files are not followed; outside a GNOME session (inGnomeSession) or without
     // the GNOME schema GNOME's setting is not.
     // Starting, it reads the symbol as the start-up does, with GNOME's region after Plasma's
-    // file; when that gives another separator than formatSettings() holds, the separator is set
-    // at once and refreshed() follows from the event loop, so whoever connects to the new watcher
-    // learns of it.
-    explicit RegionalFormatWatcher(const QString& configDir, QObject* parent = nullptr);
+    // file; when that gives another separator than startUpSeparator, the one the start-up read,
+    // refreshed() follows from the event loop, so whoever connects to the new watcher learns of
+    // it.
+    RegionalFormatWatcher(const QString& configDir, char16_t startUpSeparator,
+                          QObject* parent = nullptr);
     ~RegionalFormatWatcher() override;
     RegionalFormatWatcher(const RegionalFormatWatcher&) = delete;
     RegionalFormatWatcher& operator=(const RegionalFormatWatcher&) = delete;
@@ -76,7 +77,7 @@ class RegionalFormatWatcher : public QObject {
     bool followsGnome() const { return m_gnome != nullptr; }
 
   Q_SIGNALS:
-    // After every refresh, with the separator now in formatSettings().
+    // After every refresh, with the separator read.
     void refreshed(char16_t separator);
 
   private:

@@ -24,22 +24,21 @@ const double shownValues[] = {4.242640687119285, 46.87867965644036, 3.0, 0.015, 
                               12345.678,         1234567.8};
 
 void Recalculation(benchmark::State& state) {
-    teilwerk::formatSettings().decimalSeparator = u',';
-    teilwerk::setDefaults();
+    teilwerk::CalcState calculation{};
+    teilwerk::setDefaults(calculation);
     const teilwerk::CalcInputs typed{u"45", u"3,0", u"20", u"100", 0};
     for (auto _ : state)
-        benchmark::DoNotOptimize(teilwerk::recalculate(typed));
+        benchmark::DoNotOptimize(teilwerk::recalculate(calculation, typed, u','));
 }
 BENCHMARK(Recalculation);
 
 void TextToNumber(benchmark::State& state) {
-    teilwerk::formatSettings().decimalSeparator = u'.';
     std::vector<std::u16string> texts;
     for (const char* text : typedTexts)
         texts.emplace_back(text, text + std::char_traits<char>::length(text));
     for (auto _ : state) {
         for (const std::u16string& text : texts)
-            benchmark::DoNotOptimize(teilwerk::textToNumber(text));
+            benchmark::DoNotOptimize(teilwerk::textToNumber(text, u'.'));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
@@ -55,10 +54,9 @@ void Strtold(benchmark::State& state) {
 BENCHMARK(Strtold);
 
 void NumberToText(benchmark::State& state) {
-    teilwerk::formatSettings().decimalSeparator = u',';
     for (auto _ : state) {
         for (double value : shownValues)
-            benchmark::DoNotOptimize(teilwerk::numberToText(value));
+            benchmark::DoNotOptimize(teilwerk::numberToText(value, u','));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(shownValues)));
 }

@@ -60,57 +60,73 @@ void store(double& field, long double value) {
     field = narrowed;
 }
 
-void kerfBlock(const CalcInputs& in, CalcState& s, CalcOutputs& out) {
-    store(s.Winkel, textToNumber(in.Winkel));
-    store(s.Dicke, textToNumber(in.Dicke));
+void kerfBlock(const CalcInputs& in, char16_t separator, CalcState& s, CalcOutputs& out) {
+    store(s.Winkel, textToNumber(in.Winkel, separator));
+    store(s.Dicke, textToNumber(in.Dicke, separator));
     const long double r = div(mul(pi, s.Winkel), 180.0L);
     const long double c = checked(cosine(r));
     store(s.Schnitt, div(s.Dicke, c));
-    out.Schnitt = numberToText(s.Schnitt);
+    out.Schnitt = numberToText(s.Schnitt, separator);
+}
+
+// The fence distance in extended precision; throws EMathError where the recalculation fails.
+long double fence(std::int8_t Richtung, double Hoehe, double Breite, double Winkel,
+                  double Schnitt) {
+    const long double r = div(mul(sub(90.0L, Winkel), pi), 180.0L);
+    const long double q = checked(tangent(r));
+    const long double a = div(div(mul(Richtung, Hoehe), 2.0L), q);
+    const long double b = add(a, div(Breite, 2.0L));
+    return sub(b, div(Schnitt, 2.0L));
 }
 
 // Takes Winkel and Schnitt as they stand in the state: from the kerf block of this run, of an
 // earlier run, or the defaults.
-void fenceBlock(const CalcInputs& in, CalcState& s, CalcOutputs& out) {
-    store(s.Hoehe, textToNumber(in.Hoehe));
-    store(s.Breite, textToNumber(in.Breite));
-    const long double r = div(mul(sub(90.0L, s.Winkel), pi), 180.0L);
-    const long double q = checked(tangent(r));
-    const long double a = div(div(mul(s.Richtung, s.Hoehe), 2.0L), q);
-    const long double b = add(a, div(s.Breite, 2.0L));
-    store(s.Anschlag, sub(b, div(s.Schnitt, 2.0L)));
-    out.Anschlag = numberToText(s.Anschlag);
+void fenceBlock(const CalcInputs& in, char16_t separator, CalcState& s, CalcOutputs& out) {
+    store(s.Hoehe, textToNumber(in.Hoehe, separator));
+    store(s.Breite, textToNumber(in.Breite, separator));
+    store(s.Anschlag, fence(s.Richtung, s.Hoehe, s.Breite, s.Winkel, s.Schnitt));
+    out.Anschlag = numberToText(s.Anschlag, separator);
 }
 
 } // namespace
 
-CalcState& calcState() {
-    static CalcState state{};
-    return state;
-}
-
-void setDefaults() {
-    CalcState& s = calcState();
+void setDefaults(CalcState& s) {
     s.Schnitt = 4.24;
     s.Richtung = -1;
     s.Dicke = 3.0;
     s.Winkel = 45.0;
 }
 
-CalcOutputs recalculate(const CalcInputs& in) {
-    CalcState& s = calcState();
+std::optional<long double> fenceDistance(std::int8_t Richtung, double Hoehe, double Breite,
+                                         double Winkel, double Schnitt) {
+    try {
+        return fence(Richtung, Hoehe, Breite, Winkel, Schnitt);
+    } catch (const EMathError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<long double> thicknessForKerf(double Winkel, double Schnitt) {
+    try {
+        return mul(Schnitt, checked(cosine(div(mul(pi, Winkel), 180.0L))));
+    } catch (const EMathError&) {
+        return std::nullopt;
+    }
+}
+
+CalcOutputs recalculate(CalcState& s, const CalcInputs& in, char16_t separator) {
     CalcOutputs out;
     s.Richtung = in.ItemIndex == 0 ? -1 : 1;
     // Each block ends at its first error and drops it; what it stored before stays stored.
     if (!in.Winkel.empty() && !in.Dicke.empty()) {
         try {
-            kerfBlock(in, s, out);
+            kerfBlock(in, separator, s, out);
         } catch (...) {
         }
     }
     if (!in.Hoehe.empty() && !in.Breite.empty()) {
         try {
-            fenceBlock(in, s, out);
+            fenceBlock(in, separator, s, out);
         } catch (...) {
         }
     }

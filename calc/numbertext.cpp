@@ -289,8 +289,9 @@ bool extendedMagnitude(std::u16string_view text, const NumberText& parts, long d
     return inRange;
 }
 
-[[gnu::always_inline]] inline NumberText acceptedNumberText(std::u16string_view text) {
-    const NumberText parts = scanNumberText(text, formatSettings().decimalSeparator);
+[[gnu::always_inline]] inline NumberText acceptedNumberText(std::u16string_view text,
+                                                            char16_t separator) {
+    const NumberText parts = scanNumberText(text, separator);
     if (!parts.accepted)
         reject(text);
     return parts;
@@ -300,25 +301,19 @@ constexpr std::uint32_t powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 100000
 
 } // namespace
 
-FormatSettings& formatSettings() {
-    static FormatSettings settings;
-    return settings;
-}
-
 char16_t decimalSeparatorFor(std::u16string_view symbol) {
     return symbol.size() == 1 ? symbol[0] : u'.';
 }
 
-long double textToNumber(std::u16string_view text) {
-    const NumberText parts = acceptedNumberText(text);
+long double textToNumber(std::u16string_view text, char16_t separator) {
+    const NumberText parts = acceptedNumberText(text, separator);
     long double value;
     if (!integerMagnitude(text, parts, value) && !extendedMagnitude(text, parts, value))
         reject(text);
     return parts.negative ? -value : value;
 }
 
-std::u16string numberToText(double value) {
-    const char16_t separator = formatSettings().decimalSeparator;
+std::u16string numberToText(double value, char16_t separator) {
     // Classified by its bits: touching a signalling NaN with the floating-point unit raises a flag.
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const bool signBit = (bits >> 63) != 0;
@@ -409,16 +404,16 @@ std::u16string numberToText(double value) {
 
 namespace detail {
 
-std::optional<long double> textToNumberByIntegers(std::u16string_view text) {
-    const NumberText parts = acceptedNumberText(text);
+std::optional<long double> textToNumberByIntegers(std::u16string_view text, char16_t separator) {
+    const NumberText parts = acceptedNumberText(text, separator);
     long double value;
     if (!integerMagnitude(text, parts, value))
         return std::nullopt;
     return parts.negative ? -value : value;
 }
 
-long double textToNumberByExtended(std::u16string_view text) {
-    const NumberText parts = acceptedNumberText(text);
+long double textToNumberByExtended(std::u16string_view text, char16_t separator) {
+    const NumberText parts = acceptedNumberText(text, separator);
     long double value;
     if (!extendedMagnitude(text, parts, value))
         reject(text);

@@ -19,11 +19,11 @@ namespace teilwerk::detail {
 
 // textToNumber by integers: the value with its sign, or nothing where the integer way does not
 // apply. Throws EConvertError, as textToNumber does, for a text that the grammar rejects.
-std::optional<long double> textToNumberByIntegers(std::u16string_view text);
+std::optional<long double> textToNumberByIntegers(std::u16string_view text, char16_t separator);
 
 // textToNumber in extended arithmetic, for every accepted text. Throws EConvertError as
 // textToNumber does, also for a value beyond the extended range.
-long double textToNumberByExtended(std::u16string_view text);
+long double textToNumberByExtended(std::u16string_view text, char16_t separator);
 
 // A finite, non-zero magnitude as 0.d1...d18 x 10^exponent: digits holds d1...d18 as an integer
 // with 10^17 <= digits < 10^18. numberToText keeps its digits from this form.

@@ -9,27 +9,22 @@ namespace teilwerk::form {
 namespace {
 
 constexpr std::array<std::string_view, 4> inputNames{"edDicke", "edWinkel", "edHoehe", "edBreite"};
+constexpr std::array<std::string_view, 2> resultNames{"edSchnitt", "edAnschlag"};
 
-std::u16string presetOf(const FormLayout& layout, std::string_view name) {
-    const FormControl* c = layout.find(name);
-    return c ? c->text : std::u16string();
-}
-
-// A number preset of the layout, which is written with a decimal comma, with the separator in
-// force: "3,0" -> "3.0" under '.'.
-std::u16string numberPresetOf(const FormLayout& layout, std::string_view name) {
-    std::u16string text = presetOf(layout, name);
+// A number preset of the layout, which is written with a decimal comma, with the separator:
+// "3,0" -> "3.0" under '.'.
+std::u16string numberPreset(std::u16string text, char16_t separator) {
     for (char16_t& c : text)
         if (c == u',')
-            c = formatSettings().decimalSeparator;
+            c = separator;
     return text;
 }
 
-// The double that a text gives with the separator in force, as the state would store it; empty
-// for a text that does not read or whose value no double holds.
-std::optional<double> valueOf(std::u16string_view text) {
+// The double that a text gives with the separator, as the state would store it; empty for a text
+// that does not read or whose value no double holds.
+std::optional<double> valueOf(std::u16string_view text, char16_t separator) {
     try {
-        const auto narrowed = static_cast<double>(textToNumber(text));
+        const auto narrowed = static_cast<double>(textToNumber(text, separator));
         if (std::isinf(narrowed))
             return std::nullopt;
         return narrowed;
@@ -54,6 +49,10 @@ std::string_view nameOf(Input input) {
     return inputNames[static_cast<std::size_t>(input)];
 }
 
+std::string_view nameOf(Result result) {
+    return resultNames[static_cast<std::size_t>(result)];
+}
+
 std::optional<Input> inputNamed(std::string_view name) {
     for (Input input : allInputs)
         if (nameOf(input) == name)
@@ -63,20 +62,32 @@ std::optional<Input> inputNamed(std::string_view name) {
 
 Form::Form(const FormLayout& layout) {
     for (Input input : allInputs)
-        m_inputs[index(input)] = numberPresetOf(layout, nameOf(input));
-    m_kerf = numberPresetOf(layout, "edSchnitt");
-    m_fence = numberPresetOf(layout, "edAnschlag");
+        if (const FormControl* c = layout.find(nameOf(input))) {
+            m_inputPresets[index(input)] = c->text;
+            m_toolTips[index(input)] = c->toolTip;
+        }
+    for (Result result : allResults)
+        if (const FormControl* c = layout.find(nameOf(result)))
+            m_resultPresets[index(result)] = c->text;
+    applyPresets();
     if (const FormControl* group = layout.find("rgRichtung"))
         for (std::size_t i = 0; i < group->items.size(); ++i)
             if (group->items[i].checked)
                 m_itemIndex = static_cast<int>(i);
 }
 
+void Form::applyPresets() {
+    for (Input input : allInputs)
+        m_inputs[index(input)] = numberPreset(m_inputPresets[index(input)], m_separator);
+    for (Result result : allResults)
+        m_results[index(result)] = numberPreset(m_resultPresets[index(result)], m_separator);
+}
+
 void Form::FormCreate() {
-    setDefaults();
+    setDefaults(m_state);
+    m_created = true;
     // The kerf preset is the defaults' kerf, rounded: shown as current.
-    const CalcState& s = calcState();
-    m_kerfBasis = KerfBasis{s.Winkel, s.Dicke, s.Schnitt};
+    m_kerfBasis = KerfBasis{m_state.Winkel, m_state.Dicke, m_state.Schnitt};
     m_fenceBasis.reset();
     updateMarks();
 }
@@ -93,15 +104,18 @@ void Form::setText(Input input, std::u16string_view text) {
 
 FormUpdate Form::directionChanged(int itemIndex) {
     if (itemIndex == m_itemIndex)
-        return {std::nullopt, std::nullopt, m_marks};
+        return {{}, m_marks};
     m_itemIndex = itemIndex;
     return edDickeChange();
 }
 
 FormUpdate Form::separatorChanged(std::u16string_view decimalSymbol) {
-    formatSettings().decimalSeparator = decimalSeparatorFor(decimalSymbol);
+    m_separator = decimalSeparatorFor(decimalSymbol);
+    // Before the window's creation event nothing has been shown: the presets follow the symbol.
+    if (!m_created)
+        applyPresets();
     updateMarks();
-    return {std::nullopt, std::nullopt, m_marks};
+    return {{}, m_marks};
 }
 
 FormUpdate Form::edDickeChange() {
@@ -109,17 +123,19 @@ FormUpdate Form::edDickeChange() {
                         text(Input::Breite), m_itemIndex};
     if (m_observer)
         m_observer(in);
-    const CalcOutputs out = recalculate(in);
+    const CalcOutputs out = recalculate(m_state, in, m_separator);
     FormUpdate update;
-    update.Schnitt = changed(m_kerf, out.Schnitt);
-    update.Anschlag = changed(m_fence, out.Anschlag);
+    update.results[index(Result::Schnitt)] =
+        changed(m_results[index(Result::Schnitt)], out.Schnitt);
+    update.results[index(Result::Anschlag)] =
+        changed(m_results[index(Result::Anschlag)], out.Anschlag);
     noteResults(out);
     update.marks = m_marks;
     return update;
 }
 
 void Form::noteResults(const CalcOutputs& out) {
-    const CalcState& s = calcState();
+    const CalcState& s = m_state;
     if (out.Schnitt)
         m_kerfBasis = KerfBasis{s.Winkel, s.Dicke, s.Schnitt};
     if (out.Anschlag)
@@ -130,7 +146,7 @@ void Form::noteResults(const CalcOutputs& out) {
 void Form::updateMarks() {
     std::array<std::optional<double>, 4> values;
     for (Input input : allInputs) {
-        values[index(input)] = valueOf(text(input));
+        values[index(input)] = valueOf(text(input), m_separator);
         m_marks.invalid[index(input)] = !text(input).empty() && !values[index(input)];
     }
     const auto is = [&values](Input input, double basis) { return values[index(input)] == basis; };
@@ -142,14 +158,16 @@ void Form::updateMarks() {
                               m_fenceBasis->Richtung == (m_itemIndex == 0 ? -1 : 1) &&
                               m_fenceBasis->Winkel == m_kerfBasis->Winkel &&
                               m_fenceBasis->Schnitt == m_kerfBasis->Schnitt;
-    m_marks.kerfOutOfDate = !m_kerf.empty() && !kerfCurrent;
-    m_marks.fenceOutOfDate = !m_fence.empty() && !fenceCurrent;
-    if (fenceCurrent && !m_fence.empty()) {
-        const CalcState& st = calcState();
+    const std::u16string& kerf = text(Result::Schnitt);
+    const std::u16string& fence = text(Result::Anschlag);
+    m_marks.outOfDate[index(Result::Schnitt)] = !kerf.empty() && !kerfCurrent;
+    m_marks.outOfDate[index(Result::Anschlag)] = !fence.empty() && !fenceCurrent;
+    if (fenceCurrent && !fence.empty()) {
+        const CalcState& st = m_state;
         m_lastSetup =
             SetupValues{st.Dicke,           st.Winkel,           st.Hoehe,    st.Breite,
                         st.Schnitt,         st.Anschlag,         st.Richtung, text(Input::Winkel),
-                        text(Input::Hoehe), text(Input::Breite), m_kerf,      m_fence};
+                        text(Input::Hoehe), text(Input::Breite), kerf,        fence};
         m_setupCurrent = true;
     } else {
         m_setupCurrent = false;
@@ -180,6 +198,15 @@ SetupDrawing Form::setupDrawing() const {
     d.note = why + u"; gezeigt wird die letzte vollständige Einstellung.";
     d.description = d.note + u" " + d.description;
     return d;
+}
+
+std::u16string Form::markDescription(Input input) const {
+    return m_marks.isInvalid(input) ? markedDescription(m_toolTips[index(input)], invalidWord)
+                                    : std::u16string();
+}
+
+std::u16string Form::markDescription(Result result) const {
+    return m_marks.isOutOfDate(result) ? markedDescription(u"", outOfDateWord) : std::u16string();
 }
 
 int Form::tabStopItem() const {

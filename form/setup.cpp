@@ -4,45 +4,47 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace teilwerk::form {
 namespace {
 
 constexpr double degree = std::numbers::pi / 180.0;
 
-// The part of a convex or concave outline inside the rectangle (one pass per edge).
-std::vector<Point> clipped(std::vector<Point> outline, double left, double bottom, double right,
-                           double top) {
-    const auto clipEdge = [&outline](auto inside, auto cross) {
-        std::vector<Point> out;
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const Point& a = outline[i];
-            const Point& b = outline[(i + 1) % outline.size()];
-            if (inside(a)) {
-                out.push_back(a);
-                if (!inside(b))
-                    out.push_back(cross(a, b));
-            } else if (inside(b)) {
-                out.push_back(cross(a, b));
-            }
-        }
-        outline = std::move(out);
-    };
-    const auto atX = [](double x) {
-        return [x](const Point& a, const Point& b) {
-            return Point{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-        };
-    };
-    const auto atY = [](double y) {
-        return [y](const Point& a, const Point& b) {
-            return Point{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
-        };
-    };
-    clipEdge([left](const Point& p) { return p.x >= left; }, atX(left));
-    clipEdge([right](const Point& p) { return p.x <= right; }, atX(right));
-    clipEdge([bottom](const Point& p) { return p.y >= bottom; }, atY(bottom));
-    clipEdge([top](const Point& p) { return p.y <= top; }, atY(top));
-    return outline;
+// Where p lies against the line through a and b: above 0 on its left, seen from a towards b.
+double side(const Point& p, const Point& a, const Point& b) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+// Where the edge from p to q crosses the line through a and b, a band's edge from the table to
+// the top. On the table or the top the crossing is the band's own corner, so that stays exact; on
+// a side of the workpiece it keeps the side's own x. The line is taken from its lower point, so
+// that a half and the kerf, which see it the other way round, share the corner to the last bit.
+Point crossing(const Point& p, const Point& q, Point a, Point b) {
+    if (b.y < a.y || (b.y == a.y && b.x < a.x))
+        std::swap(a, b);
+    if (p.y == q.y && (p.y == a.y || p.y == b.y))
+        return p.y == a.y ? a : b;
+    if (p.x == q.x)
+        return {p.x, a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x)};
+    const double sp = side(p, a, b), sq = side(q, a, b);
+    const double t = sp / (sp - sq);
+    return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+}
+
+// The part of a convex outline on the left of the line through a and b, seen from a towards b.
+std::vector<Point> leftOf(const std::vector<Point>& outline, const Point& a, const Point& b) {
+    std::vector<Point> out;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Point& p = outline[i];
+        const Point& q = outline[(i + 1) % outline.size()];
+        const double sp = side(p, a, b), sq = side(q, a, b);
+        if (sp >= 0)
+            out.push_back(p);
+        if ((sp > 0 && sq < 0) || (sp < 0 && sq > 0))
+            out.push_back(crossing(p, q, a, b));
+    }
+    return out;
 }
 
 std::vector<Point> rectangle(double left, double bottom, double right, double top) {
@@ -92,15 +94,15 @@ void drawParts(SetupDrawing& d, double b, double h, double s, double offsetPerHe
     d.shapes.push_back(
         {Part::Table, rectangle(-b - 0.15 * size, -tableDepth, fenceWidth + 0.1 * size, 0)});
     d.shapes.push_back({Part::Fence, rectangle(0, 0, fenceWidth, fenceHeight)});
-    d.shapes.push_back({Part::Workpiece, rectangle(-b, 0, 0, h)});
+    const std::vector<Point> workpiece = rectangle(-b, 0, 0, h);
+    d.shapes.push_back({Part::Workpiece, workpiece});
+    // The band's edges, from the table up, cut the workpiece into the halves and the kerf.
+    const Point nearBottom{x0 + s / 2, 0}, nearTop{xh + s / 2, h};
+    const Point farBottom{x0 - s / 2, 0}, farTop{xh - s / 2, h};
+    d.shapes.push_back({Part::LeftHalf, leftOf(workpiece, farBottom, farTop)});
+    d.shapes.push_back({Part::RightHalf, leftOf(workpiece, nearTop, nearBottom)});
     d.shapes.push_back(
-        {Part::LeftHalf,
-         clipped({{-b, 0}, {x0 - s / 2, 0}, {xh - s / 2, h}, {-b, h}}, -b, 0, 0, h)});
-    d.shapes.push_back({Part::RightHalf,
-                        clipped({{x0 + s / 2, 0}, {0, 0}, {0, h}, {xh + s / 2, h}}, -b, 0, 0, h)});
-    d.shapes.push_back(
-        {Part::Kerf, clipped({{x0 - s / 2, 0}, {x0 + s / 2, 0}, {xh + s / 2, h}, {xh - s / 2, h}},
-                             -b, 0, 0, h)});
+        {Part::Kerf, leftOf(leftOf(workpiece, nearBottom, nearTop), farTop, farBottom)});
     d.left = -b - 0.2 * size;
     d.right = fenceWidth + 0.15 * size;
     d.bottom = -tableDepth - 0.2 * size;
@@ -121,10 +123,14 @@ SetupDrawing drawSetup(const SetupValues& v) {
     const auto centre = [&](double y) { return -b / 2 + (y - h / 2) * offsetPerHeight; };
     const double nearEdge = centre(0) + s / 2;
     // At table level, from the fence's face to the near edge of the kerf: below the table.
-    d.dimensions.push_back({{0, 0}, {nearEdge, 0}, 0.12 * size, v.anschlagText});
-    // Across the band at the top of the workpiece: above it.
     d.dimensions.push_back(
-        {{centre(h) + s / 2, h}, {centre(h) - s / 2, h}, -0.08 * size, v.schnittText});
+        {Part::FenceDimension, {0, 0}, {nearEdge, 0}, 0.12 * size, v.anschlagText});
+    // Across the band at the top of the workpiece: above it.
+    d.dimensions.push_back({Part::KerfDimension,
+                            {centre(h) + s / 2, h},
+                            {centre(h) - s / 2, h},
+                            -0.08 * size,
+                            v.schnittText});
     const double lean = std::atan2(1.0, offsetPerHeight) / degree;
     d.angle = AngleMark{{centre(0), 0}, 0.45 * h, 90.0, lean, v.winkelText + u"°"};
     d.left = std::min(d.left, nearEdge - 0.1 * size);
@@ -153,50 +159,6 @@ std::pair<Point, Point> dimensionLine(const Dimension& dim) {
         return {dim.from, dim.to};
     const Point shift{-dy / length * dim.offset, dx / length * dim.offset};
     return {{dim.from.x + shift.x, dim.from.y + shift.y}, {dim.to.x + shift.x, dim.to.y + shift.y}};
-}
-
-FormColor fillOf(Part part) {
-    switch (part) {
-    case Part::Table:
-        return {196, 196, 196};
-    case Part::Fence:
-        return {120, 132, 150};
-    case Part::Workpiece:
-        return {240, 220, 180};
-    case Part::LeftHalf:
-        return {226, 186, 120};
-    case Part::RightHalf:
-        return {176, 206, 140};
-    case Part::Kerf:
-        return {70, 70, 70};
-    }
-    return {255, 255, 255};
-}
-
-FormColor faded(FormColor c) {
-    const int grey = (c.red * 11 + c.green * 16 + c.blue * 5) / 32;
-    const auto v = static_cast<unsigned char>(std::min(255, grey * 115 / 100));
-    return {v, v, v};
-}
-
-const std::vector<std::u16string_view>& helpParagraphs() {
-    static const std::vector<std::u16string_view> paragraphs{
-        u"Die Zeichnung zeigt den Schnitt von vorn, wie Sie vor der Säge stehen: rechts der "
-        u"Anschlag auf dem Tisch, links davon das Werkstück, das am Anschlag anliegt, und der "
-        u"schräge Schnitt, der es in zwei gleiche Hälften teilt.",
-        u"Sägeblattdicke: die Schnittdicke des Sägeblatts, also die Breite der Zähne. "
-        u"Winkel: die Neigung des Sägeblatts gegen die Senkrechte. Höhe und Breite: die Maße "
-        u"des Werkstücks im Querschnitt.",
-        u"„nach links“: das Sägeblatt neigt sich vom Anschlag weg. „nach rechts“: es neigt sich "
-        u"zum Anschlag hin. Schauen Sie an Ihrer Säge nach, wohin sich das Blatt neigt.",
-        u"Schnittbreite: so breit ist der Schnitt quer durch das Werkstück gemessen; sie wächst "
-        u"mit dem Winkel. Prüfen Sie sie mit einem Probeschnitt in einem Reststück.",
-        u"Anschlag: der Abstand vom Anschlag bis zur nahen Kante des Schnitts, gemessen auf der "
-        u"Tischoberfläche, nicht bis zur Mitte des Sägeblatts.",
-        u"Ein rot hinterlegtes Feld lässt sich nicht lesen; ein durchgestrichenes Ergebnis passt "
-        u"nicht mehr zu den Eingaben.",
-    };
-    return paragraphs;
 }
 
 } // namespace teilwerk::form

@@ -3,6 +3,7 @@
 //   bit 0: the decimal separator (0 ',', 1 '.')
 //   bits 1-2: 0 a text, one byte per character; 1 a text in UTF-16 code units (little endian);
 //             2 or 3 doubles, eight bytes each
+// A rejected text also goes through the UTF-8 conversion, into the error message.
 // Beyond sanitizer findings, it aborts when a conversion lets a floating-point flag escape, when
 // an accepted text yields a value outside the extended range, when a written text does not read
 // back to a value that is written the same way, or when the integer way of either conversion
@@ -10,6 +11,7 @@
 #include "numbertext_paths.h"
 #include "teilwerk/numbertext.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,11 +37,12 @@ void expectNoFlags(const char* after) {
 }
 
 // Where the integer way reads a text, the extended way gives the same bits.
-void checkReadBothWays(std::u16string_view text, long double value) {
-    const std::optional<long double> byIntegers = teilwerk::detail::textToNumberByIntegers(text);
+void checkReadBothWays(std::u16string_view text, char16_t separator, long double value) {
+    const std::optional<long double> byIntegers =
+        teilwerk::detail::textToNumberByIntegers(text, separator);
     if (!byIntegers)
         return;
-    const long double byExtended = teilwerk::detail::textToNumberByExtended(text);
+    const long double byExtended = teilwerk::detail::textToNumberByExtended(text, separator);
     expectNoFlags("a flag escaped the extended way of textToNumber");
     if (*byIntegers != byExtended || std::signbit(*byIntegers) != std::signbit(byExtended))
         fail("the integer and the extended way read a text differently");
@@ -60,9 +64,9 @@ void checkWrittenBothWays(double magnitude) {
 }
 
 // The written text of a finite double reads back to a double that is written the same way.
-void checkWritten(double value) {
+void checkWritten(double value, char16_t separator) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    const std::u16string text = teilwerk::numberToText(value);
+    const std::u16string text = teilwerk::numberToText(value, separator);
     expectNoFlags("a flag escaped numberToText");
     if (!std::isfinite(value))
         return;
@@ -70,23 +74,23 @@ void checkWritten(double value) {
         checkWrittenBothWays(std::fabs(value));
     long double reread = 0;
     try {
-        reread = teilwerk::textToNumber(text);
+        reread = teilwerk::textToNumber(text, separator);
     } catch (const teilwerk::EConvertError&) {
         fail("numberToText wrote a text that textToNumber rejects");
     }
     expectNoFlags("a flag escaped textToNumber");
     if (std::fabs(reread) > DBL_MAX)
         fail("a written text reads back beyond the double range");
-    if (teilwerk::numberToText(static_cast<double>(reread)) != text)
+    if (teilwerk::numberToText(static_cast<double>(reread), separator) != text)
         fail("a written text reads back to a value written differently");
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-void checkRead(std::u16string_view text) {
+void checkRead(std::u16string_view text, char16_t separator) {
     std::feclearexcept(FE_ALL_EXCEPT);
     long double value = 0;
     try {
-        value = teilwerk::textToNumber(text);
+        value = teilwerk::textToNumber(text, separator);
     } catch (const teilwerk::EConvertError& error) {
         expectNoFlags("a flag escaped a rejection");
         if (error.what()[0] == '\0')
@@ -96,9 +100,9 @@ void checkRead(std::u16string_view text) {
     expectNoFlags("a flag escaped textToNumber");
     if (!std::isfinite(value))
         fail("an accepted text gave infinity or NaN");
-    checkReadBothWays(text, value);
+    checkReadBothWays(text, separator, value);
     if (std::fabs(value) <= DBL_MAX)
-        checkWritten(static_cast<double>(value));
+        checkWritten(static_cast<double>(value), separator);
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
@@ -110,25 +114,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t mode = data[0];
     ++data;
     --size;
-    teilwerk::formatSettings().decimalSeparator = (mode & 1) != 0 ? u'.' : u',';
+    const char16_t separator = (mode & 1) != 0 ? u'.' : u',';
+    // A text lies in a block of exactly its length, with no terminator behind it, so that a look
+    // past its end is an overread the address sanitizer reports.
     switch ((mode >> 1) & 3) {
     case 0: {
-        std::u16string text(data, data + size);
-        checkRead(text);
+        const auto text = std::make_unique_for_overwrite<char16_t[]>(size);
+        std::copy(data, data + size, text.get());
+        checkRead({text.get(), size}, separator);
         break;
     }
     case 1: {
-        std::u16string text(size / 2, u'\0');
-        for (std::size_t i = 0; i < text.size(); ++i)
+        const std::size_t length = size / 2;
+        const auto text = std::make_unique_for_overwrite<char16_t[]>(length);
+        for (std::size_t i = 0; i < length; ++i)
             text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
-        checkRead(text);
+        checkRead({text.get(), length}, separator);
         break;
     }
     default:
         for (std::size_t i = 0; i + 8 <= size; i += 8) {
             double value;
             std::memcpy(&value, data + i, sizeof value);
-            checkWritten(value);
+            checkWritten(value, separator);
         }
         break;
     }

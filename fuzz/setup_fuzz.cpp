@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The picture of the set-up on arbitrary values, including NaN, infinities, zeros and huge ones:
-// it is drawn to scale or schematic with a note, never with a coordinate that is not finite.
+// it is drawn to scale or schematic with a note, never with a coordinate that is not finite, and
+// its drawing operations for an area of any size are whole and finite too.
+#include <teilwerk/form/help.h>
 #include <teilwerk/form/setup.h>
 
 #include <cmath>
@@ -42,5 +44,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (d.angle && (!finite(d.angle->vertex) || !std::isfinite(d.angle->radius) ||
                     !std::isfinite(d.angle->toDegrees)))
         std::abort();
+
+    // The area from the next two bytes, when there are any: from nothing to a large window.
+    const auto byte = [&](std::size_t i) { return i < size ? data[i] : std::uint8_t{200}; };
+    const FormSize area{byte(sizeof v + 1) * 8 - 200, byte(sizeof v + 2) * 6 - 100};
+    const HelpPicture picture = helpPicture(d, area, [](std::u16string_view text) {
+        return FormSize{static_cast<int>(text.size()) * 7, 16};
+    });
+    for (const DrawOp& op : picture.ops) {
+        for (const Point& p : op.points)
+            if (!finite(p))
+                std::abort();
+        const std::size_t needed[] = {2, 3, 4, 1}; // Line, Polygon (at least), Arc, Text
+        const std::size_t n = needed[static_cast<int>(op.kind)];
+        if (op.kind == DrawOp::Kind::Polygon ? op.points.size() < n : op.points.size() != n)
+            std::abort();
+        if (op.kind == DrawOp::Kind::Arc && !(op.sweepDegrees > 0 && op.sweepDegrees <= 360))
+            std::abort();
+        if (!(op.penWidth > 0) || !std::isfinite(op.penWidth))
+            std::abort();
+    }
     return 0;
 }

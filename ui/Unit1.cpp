@@ -7,7 +7,6 @@
 
 #include <teilwerk/form/colours.h>
 #include <teilwerk/form/rules.h>
-#include <teilwerk/numbertext.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -149,7 +148,9 @@ class KeyRules : public QObject {
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_layout(readLayout()), m_form(m_layout) {
+TfrmMain::TfrmMain(char16_t decimalSeparator, QWidget* parent)
+    : QWidget(parent), m_layout(readLayout()), m_form(m_layout) {
+    m_form.separatorChanged(std::u16string_view(&decimalSeparator, 1));
     teilwerk::ui::provideTahoma();
     // setupUi sets Unit1.ui's font family over the default font of the window's class, then
     // creates the edits, which lay out their text at once. With that default already in the
@@ -166,8 +167,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_layout(readLayout()), m
     // The number presets in the decimal symbol in force, before any event is connected.
     for (form::Input input : form::allInputs)
         field(input)->setText(QString::fromStdU16String(m_form.text(input)));
-    edSchnitt->setText(QString::fromStdU16String(m_form.kerfText()));
-    edAnschlag->setText(QString::fromStdU16String(m_form.fenceText()));
+    for (form::Result result : form::allResults)
+        field(result)->setText(QString::fromStdU16String(m_form.text(result)));
     m_resultPalette = edSchnitt->palette();
     // A screen reader names each field after its caption.
     for (QLabel* label : findChildren<QLabel*>())
@@ -180,7 +181,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), m_layout(readLayout()), m
     connectInputs();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &TfrmMain::showHelp);
-    FormCreate(this);
+    m_form.FormCreate();
+    showMarks(m_form.marks());
 }
 
 void TfrmMain::showHelp() {
@@ -188,9 +190,7 @@ void TfrmMain::showHelp() {
         m_help = new TfrmHilfe(this);
         m_help->setDrawing(m_form.setupDrawing());
     }
-    m_help->show();
-    m_help->raise();
-    m_help->activateWindow();
+    m_help->bringToFront();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -242,7 +242,7 @@ void TfrmMain::connectInputs() {
         connect(edit, &QLineEdit::textChanged, this, [this, input](const QString& text) {
             if (m_form.text(input) != textOf(text)) {
                 m_form.setText(input, textOf(text));
-                writeResults({std::nullopt, std::nullopt, m_form.marks()});
+                writeResults({{}, m_form.marks()});
             }
         });
     }
@@ -258,11 +258,6 @@ void TfrmMain::connectInputs() {
         });
 }
 
-void TfrmMain::FormCreate(QObject* /*Sender*/) {
-    m_form.FormCreate();
-    showMarks(m_form.marks());
-}
-
 QLineEdit* TfrmMain::field(form::Input input) const {
     switch (input) {
     case form::Input::Dicke:
@@ -275,6 +270,10 @@ QLineEdit* TfrmMain::field(form::Input input) const {
         break;
     }
     return edBreite;
+}
+
+QLineEdit* TfrmMain::field(form::Result result) const {
+    return result == form::Result::Schnitt ? edSchnitt : edAnschlag;
 }
 
 void TfrmMain::showMarks(const form::Marks& marks) {
@@ -298,14 +297,11 @@ void TfrmMain::showMarks(const form::Marks& marks) {
                              invalid ? qColor(colours.invalidBase)
                                      : own.color(group, QPalette::Base));
         edit->setPalette(palette);
-        edit->setAccessibleDescription(
-            invalid ? QString::fromStdU16String(form::markedDescription(
-                          edit->toolTip().toStdU16String(), form::invalidWord))
-                    : QString());
+        edit->setAccessibleDescription(QString::fromStdU16String(m_form.markDescription(input)));
     }
-    const std::pair<QLineEdit*, bool> results[] = {{edSchnitt, marks.kerfOutOfDate},
-                                                   {edAnschlag, marks.fenceOutOfDate}};
-    for (const auto& [result, outOfDate] : results) {
+    for (form::Result r : form::allResults) {
+        QLineEdit* result = field(r);
+        const bool outOfDate = marks.isOutOfDate(r);
         QPalette palette = result->palette();
         palette.setColor(QPalette::Base, qColor(colours.resultBase));
         palette.setColor(QPalette::Disabled, QPalette::Text,
@@ -314,24 +310,21 @@ void TfrmMain::showMarks(const form::Marks& marks) {
         QFont font = result->font();
         font.setStrikeOut(outOfDate);
         result->setFont(font);
-        result->setAccessibleDescription(
-            outOfDate ? QString::fromStdU16String(form::markedDescription(u"", form::outOfDateWord))
-                      : QString());
+        result->setAccessibleDescription(QString::fromStdU16String(m_form.markDescription(r)));
     }
 }
 
-void TfrmMain::edDickeChange(QObject* /*Sender*/) {
-    writeResults(m_form.edDickeChange());
-}
-
 void TfrmMain::writeResults(const teilwerk::form::FormUpdate& update) {
-    if (update.Schnitt)
-        edSchnitt->setText(QString::fromStdU16String(*update.Schnitt));
-    if (update.Anschlag)
-        edAnschlag->setText(QString::fromStdU16String(*update.Anschlag));
+    for (form::Result result : form::allResults)
+        if (const std::optional<std::u16string>& text = update.text(result))
+            field(result)->setText(QString::fromStdU16String(*text));
     showMarks(update.marks);
     if (m_help)
         m_help->setDrawing(m_form.setupDrawing());
+}
+
+void TfrmMain::separatorChanged(char16_t decimalSeparator) {
+    writeResults(m_form.separatorChanged(std::u16string_view(&decimalSeparator, 1)));
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
@@ -339,14 +332,9 @@ void TfrmMain::changeEvent(QEvent* event) {
     // which QWidget turns into this PaletteChange once the window's palette is the new one. The
     // marks and the result fields take their colours from it at once. Before FormCreate there are
     // no marks to colour yet.
-    const QEvent::Type type = event->type();
-    if (type == QEvent::PaletteChange && m_shownMarks) {
+    if (event->type() == QEvent::PaletteChange && m_shownMarks) {
         m_shownMarks.reset();
         showMarks(m_form.marks());
-    }
-    if (type == QEvent::LocaleChange) {
-        const char16_t separator = teilwerk::formatSettings().decimalSeparator;
-        writeResults(m_form.separatorChanged(std::u16string_view(&separator, 1)));
     }
     QWidget::changeEvent(event);
 }

@@ -2,10 +2,13 @@
 #pragma once
 
 // Teilwerk's one window on Qt Widgets. setupUi builds the widgets from Unit1.ui; the form
-// (teilwerk/form/form.h, which traces one keystroke through both windows) reads the same file and
+// (teilwerk/form/form.h, which traces one keystroke through it) reads the same file and
 // holds every rule. This class only turns Qt's events into the form's calls and writes what the
-// form answers: user edits (textEdited, never raised by setText) and the checked item's
-// toggled(true) go in, result texts come out.
+// form answers. A user edit goes in as QLineEdit's textEdited, which Qt emits once for every edit
+// by the user (typing, deleting, cutting, pasting, undoing) and never for setText, so the
+// window's own writes need no guard; a change of direction as the newly checked item's
+// toggled(true); a new decimal separator through separatorChanged. Result texts and marks come
+// out.
 
 #include "ui_Unit1.h"
 
@@ -21,20 +24,19 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     Q_OBJECT
 
   public:
-    // Loads the layout, sets the window font and lays the window out for it, connects the events
-    // and runs FormCreate. Nothing is computed and no event fires; the window shows the presets.
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // Loads the layout, hands the form the decimal separator the start-up read, sets the window
+    // font and lays the window out for it, connects the events and runs the form's FormCreate.
+    // Nothing is computed and no event fires; the window shows the presets, their numbers written
+    // with that separator.
+    explicit TfrmMain(char16_t decimalSeparator, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
-    // The window's creation event: gives the calculation state its defaults. Touches no control.
-    void FormCreate(QObject* Sender);
-
-    // The recalculation from the inputs as they stand. Sender is not looked at. A result field is
-    // written only when its new text differs from the shown one.
-    void edDickeChange(QObject* Sender);
+    // The desktop's regional format was read again: number texts use this separator from the
+    // next recalculation on; the marks show at once what no longer reads.
+    void separatorChanged(char16_t decimalSeparator);
 
     teilwerk::form::Form& form() { return m_form; }
 
@@ -48,8 +50,7 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     const teilwerk::form::FormLayout& layoutData() const { return m_layout; }
 
   protected:
-    // A QEvent::LocaleChange tells the window that the regional decimal symbol was read again; a
-    // palette change that the colour scheme changed, which the marks and result fields follow.
+    // A palette change: the colour scheme changed, which the marks and result fields follow.
     void changeEvent(QEvent* event) override;
 
   private:
@@ -63,6 +64,7 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     void writeResults(const teilwerk::form::FormUpdate& update);
     void showMarks(const teilwerk::form::Marks& marks);
     QLineEdit* field(teilwerk::form::Input input) const;
+    QLineEdit* field(teilwerk::form::Result result) const;
 
     teilwerk::form::FormLayout m_layout;
     teilwerk::form::Form m_form;

@@ -12,7 +12,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 TfrmMain* frmMain = nullptr;
@@ -133,9 +132,13 @@ int TfrmMain::systemDpi() {
 
 TfrmMain::~TfrmMain() = default;
 
-TfrmMain::TfrmMain(HINSTANCE instance, int dpi) : TfrmMain(instance, loadLayout(instance), dpi) {}
+TfrmMain::TfrmMain(HINSTANCE instance, std::u16string_view decimalSymbol, int dpi)
+    : TfrmMain(instance, loadLayout(instance), decimalSymbol, dpi) {}
 
-TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, int dpi) : m_form(layout) {
+TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, std::u16string_view decimalSymbol,
+                   int dpi)
+    : m_form(layout) {
+    m_form.separatorChanged(decimalSymbol);
     const std::u16string family = layout.fontFamily.empty() ? u"Tahoma" : layout.fontFamily;
     const int pixelSize = form::fontPixelSize(layout.fontPixelSize, dpi);
     m_font.reset(makeFont(pixelSize, FW_NORMAL, family));
@@ -156,7 +159,8 @@ TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, int dpi) : m_fo
         throw std::runtime_error("Die Farbe der Markierung lässt sich nicht anlegen");
     if (afterCreation)
         afterCreation();
-    FormCreate(Handle());
+    m_form.FormCreate();
+    showMarks(m_form.marks());
 }
 
 form::FormSize TfrmMain::measure(const FormControl& c) const {
@@ -212,6 +216,14 @@ HWND TfrmMain::controlNamed(std::string_view name) const {
     return nullptr;
 }
 
+HWND TfrmMain::field(form::Input input) const {
+    return controlNamed(form::nameOf(input));
+}
+
+HWND TfrmMain::field(form::Result result) const {
+    return controlNamed(form::nameOf(result));
+}
+
 void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
                               const form::Placement& placement) {
     int id = firstControlId;
@@ -219,10 +231,9 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
     const auto textOf = [this](const FormControl& c) -> const std::u16string& {
         if (const std::optional<form::Input> input = form::inputNamed(c.name))
             return m_form.text(*input);
-        if (c.name == "edSchnitt")
-            return m_form.kerfText();
-        if (c.name == "edAnschlag")
-            return m_form.fenceText();
+        for (form::Result result : form::allResults)
+            if (c.name == form::nameOf(result))
+                return m_form.text(result);
         return c.text;
     };
     const auto make = [&](const FormControl& c, const wchar_t* cls, DWORD style, DWORD exStyle,
@@ -249,8 +260,6 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
             break;
         case FormControl::Kind::Edit: {
             HWND edit = make(c, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, r);
-            if (const std::optional<form::Input> input = form::inputNamed(c.name))
-                m_inputToolTips[static_cast<std::size_t>(*input)] = c.toolTip;
             if (!c.enabled) {
                 m_disabledEdits.push_back(edit);
                 if (!m_designedResultBase)
@@ -367,21 +376,11 @@ void TfrmMain::updateItemTabStops() {
     }
 }
 
-void TfrmMain::FormCreate(HWND /*Sender*/) {
-    m_form.FormCreate();
-    showMarks(m_form.marks());
-}
-
-void TfrmMain::edDickeChange(HWND /*Sender*/) {
-    write(m_form.edDickeChange());
-}
-
 void TfrmMain::write(const form::FormUpdate& update) {
     ++m_quiet;
-    if (update.Schnitt)
-        SetWindowTextW(edSchnitt, wide(*update.Schnitt));
-    if (update.Anschlag)
-        SetWindowTextW(edAnschlag, wide(*update.Anschlag));
+    for (form::Result result : form::allResults)
+        if (const std::optional<std::u16string>& text = update.text(result))
+            SetWindowTextW(field(result), wide(*text));
     --m_quiet;
     showMarks(update.marks);
     if (m_help)
@@ -395,25 +394,21 @@ void TfrmMain::showMarks(const form::Marks& marks) {
         const bool invalid = marks.isInvalid(input);
         if (invalid == before.isInvalid(input))
             continue;
-        HWND edit = controlNamed(form::nameOf(input));
-        describe(edit,
-                 invalid ? form::markedDescription(m_inputToolTips[static_cast<std::size_t>(input)],
-                                                   form::invalidWord)
-                         : u"");
+        HWND edit = field(input);
+        describe(edit, m_form.markDescription(input));
         // The background comes from WM_CTLCOLOREDIT when the edit paints.
         InvalidateRect(edit, nullptr, TRUE);
     }
-    const std::tuple<HWND, bool, bool> results[] = {
-        {edSchnitt, marks.kerfOutOfDate, before.kerfOutOfDate},
-        {edAnschlag, marks.fenceOutOfDate, before.fenceOutOfDate}};
-    for (const auto& [result, outOfDate, was] : results) {
-        if (outOfDate == was)
+    for (form::Result r : form::allResults) {
+        const bool outOfDate = marks.isOutOfDate(r);
+        if (outOfDate == before.isOutOfDate(r))
             continue;
+        HWND result = field(r);
         // The grey comes from WM_CTLCOLORSTATIC, the stroke from the font.
         SendMessageW(result, WM_SETFONT,
                      reinterpret_cast<WPARAM>(outOfDate ? m_strikeOutFont.get() : m_font.get()),
                      FALSE);
-        describe(result, outOfDate ? form::markedDescription(u"", form::outOfDateWord) : u"");
+        describe(result, m_form.markDescription(r));
         InvalidateRect(result, nullptr, TRUE);
     }
 }
@@ -441,14 +436,16 @@ std::wstring TfrmMain::markDescription(HWND control) const {
 
 bool TfrmMain::isInvalidInput(HWND control) const {
     for (form::Input input : form::allInputs)
-        if (controlNamed(form::nameOf(input)) == control)
+        if (field(input) == control)
             return m_marks.isInvalid(input);
     return false;
 }
 
 bool TfrmMain::isOutOfDateResult(HWND control) const {
-    return (control == edSchnitt && m_marks.kerfOutOfDate) ||
-           (control == edAnschlag && m_marks.fenceOutOfDate);
+    for (form::Result result : form::allResults)
+        if (field(result) == control)
+            return m_marks.isOutOfDate(result);
+    return false;
 }
 
 void TfrmMain::onInputChanged(HWND control, form::Input input) {
@@ -469,7 +466,7 @@ void TfrmMain::onCommand(HWND control, int code) {
         return;
     if (code == EN_CHANGE) {
         for (form::Input input : form::allInputs)
-            if (controlNamed(form::nameOf(input)) == control)
+            if (field(input) == control)
                 onInputChanged(control, input);
         return;
     }

@@ -6,12 +6,15 @@
 // the window font; every rule (what recalculates, which result is written, tab stops and arrow
 // keys, tooltip timing, the error box) is the form's. The window turns messages into form calls
 // (EN_CHANGE -> inputChanged, BN_CLICKED -> directionChanged, WM_SETTINGCHANGE -> separatorChanged)
-// and writes the texts the answer names, then draws its marks: an invalid input on the form's
+// and writes the texts the answer names. The edit control sends EN_CHANGE for the program's own
+// SetWindowText as well, so the window ignores those while it writes; and Wine's edit control
+// reports one undo twice, so a second report of the same field and text within one delivered
+// message is dropped (onInputChanged). Then it draws its marks: an invalid input on the form's
 // red tint of the system's colours (WM_CTLCOLOREDIT), an out-of-date result struck through in the
-// form's dimmer grey (a strike-out font and WM_CTLCOLORSTATIC), each with its accessible
-// description; WM_SYSCOLORCHANGE and WM_THEMECHANGED recolour them. A screen reader
-// names each edit after its label, the static text right before it in the z-order. The road of
-// one keystroke is traced in form/form.h.
+// form's dimmer grey (a strike-out font and WM_CTLCOLORSTATIC), each with the form's accessible
+// description; WM_SYSCOLORCHANGE and WM_THEMECHANGED recolour them. A screen reader names each
+// edit after its label, the static text right before it in the z-order. The road of one
+// keystroke is traced in form/form.h.
 
 #include "accessibility.h"
 #include "window.h"
@@ -27,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -42,22 +46,17 @@ struct TRadioGroup {
 
 class TfrmMain {
   public:
-    // Reads the layout from the resource "TFRMMAIN", creates the window (hidden) and its controls
-    // with the presets, placed for the window font at the given screen resolution, and runs
-    // FormCreate. Nothing is computed and no event fires. Throws std::runtime_error when the
-    // resource is missing or malformed, or a window cannot be created; a throw leaves no window.
-    explicit TfrmMain(HINSTANCE instance, int dpi = systemDpi());
+    // Reads the layout from the resource "TFRMMAIN", hands the form the regional decimal symbol
+    // the start-up read, creates the window (hidden) and its controls with the presets (their
+    // numbers written with that symbol), placed for the window font at the given screen
+    // resolution, and runs the form's FormCreate. Nothing is computed and no event fires. Throws
+    // std::runtime_error when the resource is missing or malformed, or a window cannot be
+    // created; a throw leaves no window.
+    TfrmMain(HINSTANCE instance, std::u16string_view decimalSymbol, int dpi = systemDpi());
 
     ~TfrmMain();
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
-
-    // The window's creation event: gives the calculation state its defaults. Touches no control.
-    void FormCreate(HWND Sender);
-
-    // The recalculation from the texts and the direction the form holds; writes the result fields
-    // that changed. Sender is not looked at.
-    void edDickeChange(HWND Sender);
 
     // The message loop offers every message here first; true when it has been handled. F1 opens
     // the help window (built on the first F1), which sees its own messages first. Keys the
@@ -109,7 +108,8 @@ class TfrmMain {
     using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, DeleteGdiObject>;
     using Window = teilwerk::win32::OwnedWindow;
 
-    TfrmMain(HINSTANCE instance, const teilwerk::form::FormLayout& layout, int dpi);
+    TfrmMain(HINSTANCE instance, const teilwerk::form::FormLayout& layout,
+             std::u16string_view decimalSymbol, int dpi);
 
     template <class T>
     friend LRESULT CALLBACK teilwerk::win32::windowProcOf(HWND, UINT, WPARAM, LPARAM);
@@ -130,6 +130,8 @@ class TfrmMain {
                         const teilwerk::form::Placement& placement);
     void createToolTips(HINSTANCE instance, const teilwerk::form::FormLayout& layout);
     HWND controlNamed(std::string_view name) const;
+    HWND field(teilwerk::form::Input input) const;
+    HWND field(teilwerk::form::Result result) const;
     void write(const teilwerk::form::FormUpdate& update);
     void showMarks(const teilwerk::form::Marks& marks);
     void describe(HWND control, std::u16string description);
@@ -148,7 +150,6 @@ class TfrmMain {
     teilwerk::form::MarkColours m_colours;
     // The marks as drawn now.
     teilwerk::form::Marks m_marks;
-    std::array<std::u16string, 4> m_inputToolTips; // by Input: the start of its description
     std::vector<std::pair<HWND, std::u16string>> m_markDescriptions;
     teilwerk::win32::AccessibleDescriptions m_accessible;
     bool m_systemDescribes = false;

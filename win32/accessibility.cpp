@@ -38,32 +38,42 @@ bool AccessibleDescriptions::start() {
     return true;
 }
 
-bool AccessibleDescriptions::set(HWND control, std::wstring_view description) {
-    const auto annotated = std::find(m_annotated.begin(), m_annotated.end(), control);
-    if (description.empty()) {
+namespace {
+
+MSAAPROPID propertyId(AccessibleDescriptions::Property property) {
+    return property == AccessibleDescriptions::Property::Name ? PROPID_ACC_NAME
+                                                              : PROPID_ACC_DESCRIPTION;
+}
+
+} // namespace
+
+bool AccessibleDescriptions::set(HWND control, std::wstring_view text, Property property) {
+    const auto annotated =
+        std::find(m_annotated.begin(), m_annotated.end(), std::pair{control, property});
+    MSAAPROPID id = propertyId(property);
+    if (text.empty()) {
         if (annotated == m_annotated.end())
             return true;
         m_annotated.erase(annotated);
-        MSAAPROPID property = PROPID_ACC_DESCRIPTION;
         return SUCCEEDED(m_services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT),
-                                                    CHILDID_SELF, &property, 1));
+                                                    CHILDID_SELF, &id, 1));
     }
     if (!start())
         return false;
-    const std::wstring text(description);
+    const std::wstring value(text);
     if (FAILED(m_services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                          PROPID_ACC_DESCRIPTION, text.c_str())))
+                                          id, value.c_str())))
         return false;
     if (annotated == m_annotated.end())
-        m_annotated.push_back(control);
+        m_annotated.emplace_back(control, property);
     return true;
 }
 
 void AccessibleDescriptions::clear() {
-    MSAAPROPID property = PROPID_ACC_DESCRIPTION;
-    for (HWND control : m_annotated)
-        m_services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                   &property, 1);
+    for (const auto& [control, property] : m_annotated) {
+        MSAAPROPID id = propertyId(property);
+        m_services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &id, 1);
+    }
     m_annotated.clear();
 }
 

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Accessible descriptions of the window's controls through the system's Dynamic Annotation
-// (IAccPropServices of oleacc): a screen reader asks a control's accessible object for its
-// description, and the system answers with the text set here in place of the control's own.
-// COM and the service are set up at the first description, so a window without marks never loads
-// them. Where the system has no such service, or does not keep the property (Wine 8 answers
-// E_NOTIMPL), set returns false and the controls keep their own descriptions.
+// Accessible descriptions and names of a window's controls through the system's Dynamic
+// Annotation (IAccPropServices of oleacc): a screen reader asks a control's accessible object for
+// its description or name, and the system answers with the text set here in place of the
+// control's own. COM and the service are set up at the first text, so a window without marks
+// never loads them. Where the system has no such service, or does not keep the property (Wine 8
+// answers E_NOTIMPL), set returns false and the controls keep their own.
 
 #include <windows.h>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct IAccPropServices;
@@ -24,12 +25,14 @@ class AccessibleDescriptions {
     AccessibleDescriptions& operator=(const AccessibleDescriptions&) = delete;
     ~AccessibleDescriptions();
 
-    // Gives the control's client object this description, or back its own for an empty one.
-    // True when the system holds the description now (for an empty one: when nothing of ours is
-    // left on the control).
-    bool set(HWND control, std::wstring_view description);
+    enum class Property { Description, Name };
 
-    // Takes every description off again; the window calls it while its controls still exist.
+    // Gives the control's client object this description (or name), or back its own for an empty
+    // one. True when the system holds the text now (for an empty one: when nothing of ours is left
+    // on the control).
+    bool set(HWND control, std::wstring_view text, Property property = Property::Description);
+
+    // Takes every text off again; the window calls it while its controls still exist.
     void clear();
 
   private:
@@ -37,7 +40,7 @@ class AccessibleDescriptions {
 
     IAccPropServices* m_services = nullptr;
     bool m_started = false, m_comInitialized = false;
-    std::vector<HWND> m_annotated;
+    std::vector<std::pair<HWND, Property>> m_annotated;
 };
 
 } // namespace teilwerk::win32

@@ -15,7 +15,6 @@ namespace teilwerk::win32 {
 
 void prepareProcess() {
     teilwerk::useExtendedPrecision();
-    readFormatSettings(GetThreadLocale());
 }
 
 int firstShowCommand(const STARTUPINFOW& startup) {
@@ -47,7 +46,9 @@ int runApplication(HINSTANCE instance) {
         prepareProcess();
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
         InitCommonControlsEx(&controls);
-        form = std::make_unique<TfrmMain>(instance);
+        // The regional decimal symbol before the window exists, so its number presets are written
+        // with it.
+        form = std::make_unique<TfrmMain>(instance, decimalSymbol(GetThreadLocale()));
         frmMain = form.get();
     } catch (...) {
         frmMain = nullptr;

@@ -4,9 +4,9 @@
 // The process from its entry to its exit code.
 //
 //   1. the x87 unit to 64-bit precision, rounding to nearest (Windows starts 32-bit programs with
-//      53-bit precision), and the decimal symbol of the thread's locale;
-//   2. the common controls, then frmMain, created hidden; it is an unowned top-level window and so
-//      owns the program's one taskbar button;
+//      53-bit precision);
+//   2. the common controls, then frmMain for the decimal symbol of the thread's locale, created
+//      hidden; it is an unowned top-level window and so owns the program's one taskbar button;
 //   3. shown with the start-up show command: maximized or minimized when a shortcut asks for it,
 //      normal otherwise; then the message loop until the window is closed -> exit code 0.
 // An error in steps 1-2 shows a task-modal error box and gives exit code 1; an error that escapes

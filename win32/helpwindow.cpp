@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace form = teilwerk::form;
 
@@ -21,15 +21,26 @@ COLORREF colorOf(form::FormColor c) {
     return RGB(c.red, c.green, c.blue);
 }
 
-// The text height of "0" in the font over 16, the unit the main window's layout scales by too.
-double unitOf(HFONT font) {
+form::FormRect formRect(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// A text's extent in the font selected into dc.
+form::FormSize extentOf(HDC dc, std::u16string_view text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+                          static_cast<int>(text.size()), &size);
+    return {size.cx, size.cy};
+}
+
+// The text height of "0" in the font, which the main window's layout is placed for too.
+int textHeightOf(HFONT font) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, L"0", 1, &size);
+    const int height = extentOf(dc, u"0").height;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return size.cy > 0 ? size.cy / 16.0 : 1.0;
+    return height;
 }
 
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, int background) {
@@ -66,41 +77,20 @@ class Selected {
     bool m_owned;
 };
 
-struct Vec {
-    double x, y;
-    Vec operator+(Vec o) const { return {x + o.x, y + o.y}; }
-    Vec operator-(Vec o) const { return {x - o.x, y - o.y}; }
-    Vec operator*(double f) const { return {x * f, y * f}; }
-    double length() const { return std::hypot(x, y); }
-};
-
-POINT pixel(Vec v) {
-    return {static_cast<LONG>(std::lround(v.x)), static_cast<LONG>(std::lround(v.y))};
+POINT pixel(const form::Point& p) {
+    return {static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
 }
 
-void line(HDC dc, Vec a, Vec b) {
-    const POINT pa = pixel(a), pb = pixel(b);
-    MoveToEx(dc, pa.x, pa.y, nullptr);
-    LineTo(dc, pb.x, pb.y);
-}
-
-// A text centred on a point.
-void textAt(HDC dc, Vec centre, const std::u16string& text) {
-    SIZE size{};
-    GetTextExtentPoint32W(dc, wide(text), static_cast<int>(text.size()), &size);
-    const POINT c = pixel(centre);
-    RECT box{c.x - size.cx / 2 - 2, c.y - size.cy / 2, c.x + (size.cx + 1) / 2 + 2,
-             c.y + (size.cy + 1) / 2};
-    DrawTextW(dc, wide(text), static_cast<int>(text.size()), &box,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+HPEN penOf(const form::DrawOp& op) {
+    return CreatePen(PS_SOLID, std::max(1, static_cast<int>(std::lround(op.penWidth))),
+                     colorOf(op.ink));
 }
 
 } // namespace
 
 // ---- TSetupView ---------------------------------------------------------------------------------
 
-TSetupView::TSetupView(HINSTANCE instance, HWND parent, HFONT font)
-    : m_font(font), m_unit(unitOf(font)) {
+TSetupView::TSetupView(HINSTANCE instance, HWND parent, HFONT font) : m_font(font) {
     registerClass(instance, viewClassName, &teilwerk::win32::windowProcOf<TSetupView>,
                   COLOR_WINDOW);
     CreateWindowExW(0, viewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
@@ -120,89 +110,49 @@ void TSetupView::setDrawing(form::SetupDrawing drawing) {
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
+form::HelpPicture TSetupView::picture(HDC dc, const RECT& area) const {
+    Selected font(dc, m_font, false);
+    return form::helpPicture(m_drawing, {area.right - area.left, area.bottom - area.top},
+                             [dc](std::u16string_view text) { return extentOf(dc, text); });
+}
+
 void TSetupView::paint(HDC dc, const RECT& area) const {
-    FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
-    const form::SetupDrawing& d = m_drawing;
-    if (d.shapes.empty())
-        return;
-    const double u = m_unit;
-    const double width = area.right - area.left, height = area.bottom - area.top;
-    const double margin = 8 * u;
-    const double scale = std::min((width - 2 * margin) / (d.right - d.left),
-                                  (height - 2 * margin) / (d.top - d.bottom));
-    if (!(scale > 0))
-        return;
-    // The extent centred in the area, y up.
-    const double ox = area.left + margin + ((width - 2 * margin) - scale * (d.right - d.left)) / 2;
-    const double oy = area.top + margin + ((height - 2 * margin) - scale * (d.top - d.bottom)) / 2;
-    const auto at = [&](const form::Point& q) {
-        return Vec{ox + (q.x - d.left) * scale, oy + (d.top - q.y) * scale};
-    };
-    const bool plain = d.greyed || d.schematic;
-    const COLORREF ink = plain ? colorOf(form::plainInk) : GetSysColor(COLOR_WINDOWTEXT);
-    const int thin = std::max(1, static_cast<int>(std::lround(u)));
-
-    for (const form::Shape& shape : d.shapes) {
-        std::vector<POINT> outline;
-        for (const form::Point& q : shape.outline)
-            outline.push_back(pixel(at(q)));
-        if (outline.size() < 3)
-            continue;
-        const form::FormColor fill = form::fillOf(shape.part);
-        const double penWidth = shape.part == form::Part::Workpiece ? 1.5 : 1.0;
-        Selected brush(dc, CreateSolidBrush(colorOf(plain ? form::faded(fill) : fill)));
-        Selected pen(
-            dc, CreatePen(PS_SOLID, std::max(1, static_cast<int>(std::lround(penWidth * u))), ink));
-        Polygon(dc, outline.data(), static_cast<int>(outline.size()));
-    }
-
-    Selected pen(dc, CreatePen(PS_SOLID, thin, ink));
-    Selected brush(dc, CreateSolidBrush(ink));
+    const form::HelpPicture picture = this->picture(dc, area);
+    HBRUSH sheet = CreateSolidBrush(colorOf(picture.background));
+    FillRect(dc, &area, sheet);
+    DeleteObject(sheet);
+    // The operations' points are relative to the area.
+    POINT origin;
+    OffsetViewportOrgEx(dc, area.left, area.top, &origin);
     Selected font(dc, m_font, false);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ink);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const double textHeight = metrics.tmHeight;
-
-    for (const form::Dimension& dim : d.dimensions) {
-        const Vec a = at(dim.from), b = at(dim.to);
-        const Vec ab = b - a;
-        if (!(ab.length() > 0))
-            continue;
-        const Vec along = ab * (1 / ab.length());
-        const Vec side{-along.y, along.x};
-        const auto [lineFrom, lineTo] = form::dimensionLine(dim);
-        const Vec la = at(lineFrom), lb = at(lineTo);
-        const Vec shift = la - a;
-        // The extension lines reach a little beyond the dimension line.
-        line(dc, a, la + shift * 0.15);
-        line(dc, b, lb + shift * 0.15);
-        line(dc, la, lb);
-        for (const auto& [tip, dir] : {std::pair{la, along}, std::pair{lb, along * -1}}) {
-            const Vec back = tip + dir * (6 * u);
-            const POINT head[] = {pixel(tip), pixel(back + side * (2.5 * u)),
-                                  pixel(back - side * (2.5 * u))};
-            Polygon(dc, head, 3);
+    for (const form::DrawOp& op : picture.ops) {
+        Selected pen(dc, penOf(op));
+        std::vector<POINT> points;
+        for (const form::Point& p : op.points)
+            points.push_back(pixel(p));
+        switch (op.kind) {
+        case form::DrawOp::Kind::Line:
+            MoveToEx(dc, points[0].x, points[0].y, nullptr);
+            LineTo(dc, points[1].x, points[1].y);
+            break;
+        case form::DrawOp::Kind::Polygon: {
+            Selected brush(dc, CreateSolidBrush(colorOf(op.fill)));
+            Polygon(dc, points.data(), static_cast<int>(points.size()));
+            break;
         }
-        const double shiftLength = shift.length();
-        const Vec away = shiftLength > 0 ? shift * (1 / shiftLength) : Vec{0, 0};
-        textAt(dc, (la + lb) * 0.5 + away * (textHeight * 0.7), dim.text);
+        case form::DrawOp::Kind::Arc:
+            // Counter-clockwise from the start to the end, GDI's default direction.
+            Arc(dc, points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y,
+                points[3].x, points[3].y);
+            break;
+        case form::DrawOp::Kind::Text:
+            SetTextColor(dc, colorOf(op.ink));
+            TextOutW(dc, points[0].x, points[0].y, wide(op.text), static_cast<int>(op.text.size()));
+            break;
+        }
     }
-    if (d.angle) {
-        const Vec v = at(d.angle->vertex);
-        const double r = d.angle->radius * scale;
-        constexpr double degree = std::numbers::pi / 180;
-        const double from = d.angle->fromDegrees, to = d.angle->toDegrees;
-        // AngleArc draws a line from the current position to the arc's start: begin there.
-        const POINT start = pixel(v + Vec{std::cos(from * degree), -std::sin(from * degree)} * r);
-        const POINT centre = pixel(v);
-        MoveToEx(dc, start.x, start.y, nullptr);
-        AngleArc(dc, centre.x, centre.y, static_cast<DWORD>(std::lround(r)),
-                 static_cast<FLOAT>(from), static_cast<FLOAT>(to - from));
-        const double mid = (from + to) / 2 * degree;
-        textAt(dc, v + Vec{std::cos(mid), -std::sin(mid)} * (r + 12 * u), d.angle->text);
-    }
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
 }
 
 void TSetupView::onPaint() {
@@ -251,7 +201,7 @@ LRESULT TSetupView::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---- TfrmHilfe ----------------------------------------------------------------------------------
 
 TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font)
-    : m_font(font), m_unit(unitOf(font)) {
+    : m_font(font), m_textHeight(textHeightOf(font)) {
     createWindow(instance, owner);
     m_view = std::make_unique<TSetupView>(instance, Handle(), font);
     const auto make = [&](const std::u16string& text) {
@@ -268,15 +218,26 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font)
     m_note = make(u"");
     m_helpText = make(paragraphs);
     ShowWindow(m_helpText, SW_SHOW);
+    describe(m_note, form::accessibleTextOf(form::HelpPart::Note, {}));
+    describe(m_helpText, form::accessibleTextOf(form::HelpPart::Text, {}));
     layOut();
+}
+
+void TfrmHilfe::describe(HWND control, const form::AccessibleText& text) {
+    using Property = teilwerk::win32::AccessibleDescriptions::Property;
+    const auto set = [&](const std::u16string& value, Property property) {
+        if (m_accessible.set(control, wide(value), property) && !value.empty())
+            m_systemDescribes = true;
+    };
+    set(text.name, Property::Name);
+    set(text.description, Property::Description);
 }
 
 void TfrmHilfe::createWindow(HINSTANCE instance, HWND owner) {
     registerClass(instance, helpClassName, &teilwerk::win32::windowProcOf<TfrmHilfe>,
                   COLOR_BTNFACE);
-    const int width = static_cast<int>(std::lround(520 * m_unit));
-    const int height = static_cast<int>(std::lround(560 * m_unit));
-    RECT outer{0, 0, width, height};
+    const form::FormSize size = form::helpWindowSize(m_textHeight);
+    RECT outer{0, 0, size.width, size.height};
     AdjustWindowRectEx(&outer, helpStyle, FALSE, 0);
     // Owned, not a child: a window of its own beside the main window, without a taskbar button.
     CreateWindowExW(0, helpClassName, wide(std::u16string(form::helpWindowTitle)), helpStyle,
@@ -309,8 +270,8 @@ void TfrmHilfe::layOut() {
         return;
     RECT client;
     GetClientRect(Handle(), &client);
-    const int margin = static_cast<int>(std::lround(11 * m_unit));
-    const int spacing = static_cast<int>(std::lround(6 * m_unit));
+    const int margin = form::scaled(11, m_textHeight, 16);
+    const int spacing = form::scaled(6, m_textHeight, 16);
     const int width = std::max(0, static_cast<int>(client.right) - 2 * margin);
     const bool withNote = GetWindowTextLengthW(m_note) > 0;
     const int noteHeight = withNote ? textHeightFor(m_note, width) : 0;
@@ -335,15 +296,16 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
         GetWindowTextW(m_note, noteNow.data(), static_cast<int>(noteNow.size()))));
     if (utf16(noteNow) != std::u16string_view(drawing.note)) {
         SetWindowTextW(m_note, wide(drawing.note));
+        describe(m_note, form::accessibleTextOf(form::HelpPart::Note, drawing));
         layOut();
     }
+    describe(m_view->Handle(), form::accessibleTextOf(form::HelpPart::Picture, drawing));
     m_view->setDrawing(std::move(drawing));
 }
 
 void TfrmHilfe::bringToFront() {
     if (!m_placed) {
-        // Beside the main window, on its right where there is room, else on its left; inside the
-        // work area of its monitor either way.
+        // Beside the main window, inside the work area of its monitor.
         m_placed = true;
         HWND owner = GetWindow(Handle(), GW_OWNER);
         RECT main, self;
@@ -352,15 +314,11 @@ void TfrmHilfe::bringToFront() {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& work = monitor.rcWork;
-        const LONG w = self.right - self.left, h = self.bottom - self.top;
-        const LONG gap = static_cast<LONG>(std::lround(8 * m_unit));
-        LONG x = main.right + gap;
-        if (x + w > work.right)
-            x = main.left - gap - w;
-        x = std::max(work.left, std::min(x, work.right - w));
-        const LONG y = std::max(work.top, std::min(main.top, work.bottom - h));
-        SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const form::FormRect place =
+            form::helpWindowPlace(formRect(main), {self.right - self.left, self.bottom - self.top},
+                                  formRect(monitor.rcWork), m_textHeight);
+        SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
@@ -385,6 +343,10 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
         layOut();
+        return 0;
+    case WM_DESTROY:
+        // The accessible texts go while the controls they are set on still exist.
+        m_accessible.clear();
         return 0;
     case WM_NCDESTROY:
         // Destroyed by the system with its owner: nothing left to destroy.

@@ -2,19 +2,20 @@
 #pragma once
 
 // The help window that F1 opens beside the main window, in plain Win32: the picture of the set-up
-// for the values typed, painted with GDI from the form's shapes in millimetres
-// (teilwerk/form/setup.h), the line that says why the picture is greyed or schematic, and the help
-// text. It is owned by the main window, so it has no taskbar button or task-switcher entry of its
-// own and goes with the main window; Escape or closing only hides it.
+// for the values typed, the line that says why the picture is greyed or schematic, and the help
+// text, as the form lays them out (teilwerk/form/help.h): the picture only paints the form's
+// drawing operations with GDI. It is owned by the main window, so it has no taskbar button or
+// task-switcher entry of its own and goes with the main window; Escape or closing only hides it.
 //
-// Accessibility: the note and the help text are STATIC controls, which a screen reader names by
-// their texts. The picture's description is the drawing control's window text, which the system's
-// accessible object reports as its name. Dynamic annotation (IAccPropServices::SetHwndPropStr with
-// PROPID_ACC_DESCRIPTION) would be the better place, but Wine's oleacc answers it with E_NOTIMPL,
-// so a description given that way would reach nobody there.
+// Accessibility: each part gets the form's accessible name and description through the system's
+// annotations (accessibility.h). Wine's oleacc keeps none (E_NOTIMPL); there a screen reader
+// still names the STATIC controls by their texts, and the picture by its window text, which is
+// the set-up in words.
 
+#include "accessibility.h"
 #include "window.h"
 
+#include <teilwerk/form/help.h>
 #include <teilwerk/form/setup.h>
 
 #include <windows.h>
@@ -38,6 +39,8 @@ class TSetupView {
     const teilwerk::form::SetupDrawing& drawing() const { return m_drawing; }
     HWND Handle() const { return m_hwnd; }
 
+    // The picture for an area of dc, as paint paints it.
+    teilwerk::form::HelpPicture picture(HDC dc, const RECT& area) const;
     // The whole picture into area of dc: the background too.
     void paint(HDC dc, const RECT& area) const;
 
@@ -50,7 +53,6 @@ class TSetupView {
 
     teilwerk::form::SetupDrawing m_drawing;
     HFONT m_font;
-    double m_unit; // pixels per pixel at 96 dots per inch: the text height of "0" over 16
     HWND m_hwnd = nullptr;
 };
 
@@ -76,6 +78,8 @@ class TfrmHilfe {
     const TSetupView& view() const { return *m_view; }
     HWND note() const { return m_note; }
     HWND helpText() const { return m_helpText; }
+    // Whether the system took the accessible names and descriptions (Wine 8 does not).
+    bool systemHasAccessibleTexts() const { return m_systemDescribes; }
 
   private:
     using Window = teilwerk::win32::OwnedWindow;
@@ -88,12 +92,16 @@ class TfrmHilfe {
     void createWindow(HINSTANCE instance, HWND owner);
     void layOut();
     int textHeightFor(HWND control, int width) const;
+    void describe(HWND control, const teilwerk::form::AccessibleText& text);
 
     HFONT m_font;
-    double m_unit;
-    Window m_window; // before the controls: they need their parent, and go with it
+    int m_textHeight; // of "0" in the font
+    Window m_window;  // before the controls: they need their parent, and go with it
     std::unique_ptr<TSetupView> m_view;
     HWND m_note = nullptr;
     HWND m_helpText = nullptr;
+    // After the window: its texts go while the window still exists.
+    teilwerk::win32::AccessibleDescriptions m_accessible;
+    bool m_systemDescribes = false;
     bool m_placed = false;
 };

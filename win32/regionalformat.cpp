@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "regionalformat.h"
 
-#include <teilwerk/numbertext.h>
-
 namespace teilwerk::win32 {
 
 std::u16string decimalSymbol(LCID locale) {
@@ -11,10 +9,6 @@ std::u16string decimalSymbol(LCID locale) {
     return n > 0 ? std::u16string(reinterpret_cast<const char16_t*>(symbol),
                                   static_cast<std::size_t>(n - 1))
                  : std::u16string();
-}
-
-void readFormatSettings(LCID locale) {
-    formatSettings().decimalSeparator = decimalSeparatorFor(decimalSymbol(locale));
 }
 
 std::u16string userDecimalSymbol() {

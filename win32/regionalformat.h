@@ -12,9 +12,6 @@ namespace teilwerk::win32 {
 // The locale's decimal symbol as the system gives it; "" when it cannot be read.
 std::u16string decimalSymbol(LCID locale);
 
-// At start-up: the separator of the thread's locale into teilwerk::formatSettings().
-void readFormatSettings(LCID locale);
-
 // What every WM_SETTINGCHANGE reads, whatever it announces: the thread takes the user's default
 // locale again, and this is its decimal symbol.
 std::u16string userDecimalSymbol();

@@ -5,8 +5,6 @@
 #include "application.h"
 #include "boxwatch.h"
 
-#include <teilwerk/numbertext.h>
-
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -96,7 +94,7 @@ TEST(RunningLoop, EscapedErrorsShowABoxAndTheLoopGoesOn) {
     ThrowingWidget* window = nullptr;
     std::unique_ptr<BoxWatch> watch;
     int step = 0, keyPresses = 0;
-    const int exitCode = runApplication(args.argc(), args.argv(), [&] {
+    const int exitCode = runApplication(args.argc(), args.argv(), [&](char16_t) {
         auto created = std::make_unique<ThrowingWidget>(keyPresses);
         window = created.get();
         watch = std::make_unique<BoxWatch>([&] {
@@ -140,7 +138,7 @@ TEST(StartUp, FailureWhileCreatingTheWindowShowsABoxAndGives1) {
     ArgvFor args({"teilwerk"});
     QWidget* frmMainLike = nullptr;
     std::unique_ptr<BoxWatch> watch;
-    const int exitCode = runApplication(args.argc(), args.argv(), [&] {
+    const int exitCode = runApplication(args.argc(), args.argv(), [&](char16_t) {
         watch = std::make_unique<BoxWatch>();
         struct FailingWindow : QWidget {
             FailingWindow() { throw std::runtime_error("Fenster kaputt"); }
@@ -159,7 +157,7 @@ TEST(StartUp, AbortWhileCreatingTheWindowGives1WithoutABox) {
     ArgvFor args({"teilwerk"});
     std::unique_ptr<BoxWatch> watch;
     const int exitCode =
-        runApplication(args.argc(), args.argv(), [&]() -> std::unique_ptr<QWidget> {
+        runApplication(args.argc(), args.argv(), [&](char16_t) -> std::unique_ptr<QWidget> {
             watch = std::make_unique<BoxWatch>();
             throw EAbort();
         });
@@ -175,7 +173,7 @@ TEST(StartUp, ArgumentsChangeNothing) {
     QStringList seenArguments;
     QString platform, title;
     Qt::LayoutDirection direction = Qt::RightToLeft;
-    const int exitCode = runApplication(args.argc(), args.argv(), [&] {
+    const int exitCode = runApplication(args.argc(), args.argv(), [&](char16_t) {
         seenArguments = QCoreApplication::arguments();
         platform = QGuiApplication::platformName();
         direction = QGuiApplication::layoutDirection();
@@ -222,11 +220,10 @@ TEST(StartUp, DecimalSymbolIsReadBeforeTheWindowExists) {
         qunsetenv("LC_ALL");
         qunsetenv("LC_NUMERIC");
         qputenv("LANG", c.lang);
-        formatSettings().decimalSeparator = u'?';
         ArgvFor args({"teilwerk"});
         char16_t atCreation = 0;
-        runApplication(args.argc(), args.argv(), [&] {
-            atCreation = formatSettings().decimalSeparator;
+        runApplication(args.argc(), args.argv(), [&](char16_t separator) {
+            atCreation = separator;
             auto window = std::make_unique<QWidget>();
             QTimer::singleShot(0, window.get(), &QWidget::close);
             return window;
@@ -240,7 +237,7 @@ TEST(StartUp, DecimalSymbolIsReadBeforeTheWindowExists) {
 TEST(StartUp, QtsOwnTextsAreGerman) {
     ArgvFor args({"teilwerk"});
     QStringList menu;
-    runApplication(args.argc(), args.argv(), [&] {
+    runApplication(args.argc(), args.argv(), [&](char16_t) {
         auto window = std::make_unique<QLineEdit>();
         QLineEdit* edit = window.get();
         QTimer::singleShot(0, edit, [edit, &menu] {
@@ -269,7 +266,7 @@ TEST(StartUp, FirstPaintLoadsNoImageFormatPlugin) {
     ArgvFor args({"teilwerk"});
     QStringList pathsAfter;
     bool painted = false, loadedAtPaint = true;
-    const int exitCode = runApplication(args.argc(), args.argv(), [&] {
+    const int exitCode = runApplication(args.argc(), args.argv(), [&](char16_t) {
         auto window = std::make_unique<QWidget>();
         auto* group = new QGroupBox(QStringLiteral("Schrägstellung"), window.get());
         group->setGeometry(10, 10, 200, 80);
@@ -317,7 +314,7 @@ TEST(StartUp, IconFromTheResourceOrTheGenericOne) {
         QIcon icon;
         const int exitCode = runApplication(
             args.argc(), args.argv(),
-            [&] {
+            [&](char16_t) {
                 icon = QApplication::windowIcon();
                 auto window = std::make_unique<QWidget>();
                 QTimer::singleShot(0, window.get(), &QWidget::close);

@@ -8,8 +8,6 @@
 
 #include "Unit1.h"
 
-#include <teilwerk/numbertext.h>
-
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -62,8 +60,8 @@ TEST(MainWindow, FollowsPlasmaFormatsWhileRunningAndEndsWith0WhenClosed) {
         std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(path).constData());
     };
-    const int exitCode = runApplication(1, argv, [&] {
-        std::unique_ptr<QWidget> window = createMainWindow();
+    const int exitCode = runApplication(1, argv, [&](char16_t separator) {
+        std::unique_ptr<QWidget> window = createMainWindow(separator);
         QWidget* created = window.get();
         watch = std::make_unique<BoxWatch>([&, created] {
             if (!frmMain || !frmMain->isVisible())
@@ -74,7 +72,7 @@ TEST(MainWindow, FollowsPlasmaFormatsWhileRunningAndEndsWith0WhenClosed) {
                 ++step;
                 break;
             case 1:
-                if (formatSettings().decimalSeparator != u'.') {
+                if (frmMain->form().decimalSeparator() != u'.') {
                     // The program follows the desktop from its first paint on; until the
                     // refresh comes, KDE saves again.
                     saveKdeFormats();
@@ -128,15 +126,16 @@ TEST(MainWindow, PresetsInTheSeparatorOfPlasmaFormats) {
     QString dicke, schnitt;
     bool marked = true;
     std::unique_ptr<BoxWatch> watch;
-    const int exitCode = runApplication(1, argv, [&] {
-        std::unique_ptr<QWidget> window = createMainWindow();
+    const int exitCode = runApplication(1, argv, [&](char16_t separator) {
+        std::unique_ptr<QWidget> window = createMainWindow(separator);
         watch = std::make_unique<BoxWatch>([&] {
             if (!frmMain || !frmMain->isVisible())
                 return;
             dicke = textOf("edDicke");
             schnitt = textOf("edSchnitt");
             const teilwerk::form::Marks marks = frmMain->form().marks();
-            marked = marks.kerfOutOfDate || marks.fenceOutOfDate;
+            marked = marks.isOutOfDate(teilwerk::form::Result::Schnitt) ||
+                     marks.isOutOfDate(teilwerk::form::Result::Anschlag);
             for (teilwerk::form::Input input : teilwerk::form::allInputs)
                 marked = marked || marks.isInvalid(input);
             frmMain->close();

@@ -94,6 +94,20 @@ long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
+// True once the process has taken no processor time for a whole second, within the limit.
+bool settles(pid_t pid, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    long ticks = cpuTicks(pid);
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(1s);
+        const long now = cpuTicks(pid);
+        if (now == ticks)
+            return true;
+        ticks = now;
+    }
+    return false;
+}
+
 // The waiting loop: no timer and no polling, so an idle window takes no processor time; a
 // SIGTERM then ends it with 0.
 TEST(Process, IdleTakesNoProcessorTimeAndSigtermEndsWith0) {
@@ -102,8 +116,9 @@ TEST(Process, IdleTakesNoProcessorTimeAndSigtermEndsWith0) {
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
-    // Long after the handler appears the window is up and the loop waits for events.
-    std::this_thread::sleep_for(3s);
+    // The start-up goes on after the handler appears, for seconds in a sanitizer build on a busy
+    // machine: once it has ended, the loop waits for events.
+    EXPECT_TRUE(settles(pid, 100s)) << "the start-up never came to rest";
     const long before = cpuTicks(pid);
     std::this_thread::sleep_for(2s);
     EXPECT_LE(cpuTicks(pid) - before, 1) << "the idle process was woken up";

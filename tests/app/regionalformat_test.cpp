@@ -59,9 +59,7 @@ TEST(DecimalSymbolAtStartUp, FromLcAllThenLcNumericThenLang) {
     };
     for (const Case& c : cases) {
         setEnvironment(c.environment);
-        formatSettings().decimalSeparator = u'?';
-        readFormatSettingsFromEnvironment();
-        EXPECT_EQ(formatSettings().decimalSeparator, c.separator)
+        EXPECT_EQ(separatorFromEnvironment(), c.separator)
             << "LC_ALL=" << (c.environment.lcAll ? c.environment.lcAll : "-")
             << " LC_NUMERIC=" << (c.environment.lcNumeric ? c.environment.lcNumeric : "-")
             << " LANG=" << (c.environment.lang ? c.environment.lang : "-");
@@ -92,9 +90,7 @@ TEST(DecimalSymbolAtStartUp, FromPlasmaFormatsThenTheEnvironment) {
             file.write(c.content);
         }
         setEnvironment({nullptr, nullptr, c.lang});
-        formatSettings().decimalSeparator = u'?';
-        readFormatSettingsAtStartUp(config.path());
-        EXPECT_EQ(formatSettings().decimalSeparator, c.separator);
+        EXPECT_EQ(separatorAtStartUp(config.path()), c.separator);
     }
 }
 
@@ -139,14 +135,20 @@ TEST(DecimalSymbol, OnlyASingleUtf16CharacterIsUsed) {
     }
 }
 
-// A configuration directory of the user, and the watcher over it.
+// A configuration directory of the user, the watcher over it, and a calculation that follows the
+// separators the watcher reads.
 class DesktopFormat : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
         setEnvironment({nullptr, nullptr, "de_DE.UTF-8"});
-        formatSettings().decimalSeparator = u',';
-        setDefaults();
+        setDefaults(state);
+    }
+
+    // From now on every separator the watcher reads is the one the calculation uses.
+    void follow(const RegionalFormatWatcher& watcher) {
+        QObject::connect(&watcher, &RegionalFormatWatcher::refreshed, &app,
+                         [this](char16_t read) { separator = read; });
     }
 
     // KDE's way of saving: a new file renamed over the old one.
@@ -161,14 +163,14 @@ class DesktopFormat : public ::testing::Test {
     }
 
     // The window's recalculation: blade "3,0" or "3.0" at 45 degrees, height 20, width 100.
-    static CalcOutputs recalculateWithBlade(std::u16string_view dicke) {
-        return recalculate({u"45", dicke, u"20", u"100", 0});
+    CalcOutputs recalculateWithBlade(std::u16string_view dicke) {
+        return recalculate(state, {u"45", dicke, u"20", u"100", 0}, separator);
     }
 
     // After a switch from ',' to '.': "3,0" is rejected (the kerf field keeps its text and the
     // fence uses the kerf stored before), "3.0" is read and the results are written with '.'.
-    static void expectPointFromNowOn() {
-        EXPECT_EQ(formatSettings().decimalSeparator, u'.');
+    void expectPointFromNowOn() {
+        EXPECT_EQ(separator, u'.');
         const CalcOutputs withComma = recalculateWithBlade(u"3,0");
         EXPECT_FALSE(withComma.Schnitt.has_value());
         const CalcOutputs withPoint = recalculateWithBlade(u"3.0");
@@ -181,11 +183,14 @@ class DesktopFormat : public ::testing::Test {
     char* argv[2] = {programName, nullptr};
     QCoreApplication app{argc, argv};
     QTemporaryDir config;
+    CalcState state{};
+    char16_t separator = u','; // as the start-up read it from the environment
 };
 
 TEST_F(DesktopFormat, PlasmaFormatsSwitchTheSeparatorWhileRunning) {
     writeKde("plasma-localerc", "[Formats]\nLANG=de_DE.UTF-8\n");
-    RegionalFormatWatcher watcher(config.path());
+    RegionalFormatWatcher watcher(config.path(), separator);
+    follow(watcher);
     ASSERT_TRUE(watcher.followsPlasma());
     QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
     EXPECT_EQ(recalculateWithBlade(u"3,0").Schnitt, std::u16string(u"4,24"));
@@ -199,15 +204,15 @@ TEST_F(DesktopFormat, PlasmaFormatsSwitchTheSeparatorWhileRunning) {
 
     // Saving the same settings again still refreshes: a separator changed behind the watcher's
     // back is read anew.
-    formatSettings().decimalSeparator = u',';
+    separator = u',';
     writeKde("plasma-localerc", "[Formats]\nLANG=de_DE.UTF-8\nLC_NUMERIC=en_US.UTF-8\n");
     ASSERT_TRUE(refreshed.wait(5000));
-    EXPECT_EQ(formatSettings().decimalSeparator, u'.');
+    EXPECT_EQ(separator, u'.');
 
     // Plasma 6's file takes over once it exists; without keys it leaves the environment's LANG.
     writeKde("plasmalocalerc", "[Formats]\nLANG=de_DE.UTF-8\n");
     ASSERT_TRUE(refreshed.wait(5000));
-    EXPECT_EQ(formatSettings().decimalSeparator, u',');
+    EXPECT_EQ(separator, u',');
     setEnvironment({nullptr, nullptr, "en_GB.UTF-8"});
     writeKde("plasmalocalerc", "[Translations]\nLANGUAGE=de\n");
     ASSERT_TRUE(refreshed.wait(5000));
@@ -242,7 +247,8 @@ TEST(PlasmaFile, ReadsOnlyTheFormatsGroup) {
 // main() points GSettings at a key file in a scratch configuration directory; `gsettings`, a
 // separate process, changes the setting the way GNOME's Settings does.
 TEST_F(DesktopFormat, GnomeRegionSwitchesTheSeparatorWhileRunning) {
-    RegionalFormatWatcher watcher(config.path());
+    RegionalFormatWatcher watcher(config.path(), separator);
+    follow(watcher);
     ASSERT_TRUE(watcher.followsGnome()) << "the schema org.gnome.system.locale is not installed";
     QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
     const auto setRegion = [](const QString& region) {
@@ -258,7 +264,7 @@ TEST_F(DesktopFormat, GnomeRegionSwitchesTheSeparatorWhileRunning) {
     // An empty region leaves numbers to the environment again.
     ASSERT_EQ(setRegion(QStringLiteral("''")), 0);
     ASSERT_TRUE(refreshed.wait(5000));
-    EXPECT_EQ(formatSettings().decimalSeparator, u',');
+    EXPECT_EQ(separator, u',');
 }
 
 // The start-up leaves GNOME's region out; the watcher applies it when it starts in a GNOME
@@ -271,10 +277,10 @@ TEST_F(DesktopFormat, GnomeRegionAppliesWhenTheWatcherStarts) {
     };
     ASSERT_EQ(setRegion("'en_US.UTF-8'"), 0);
     {
-        RegionalFormatWatcher watcher(config.path());
+        RegionalFormatWatcher watcher(config.path(), separator);
+        follow(watcher);
         ASSERT_TRUE(watcher.followsGnome())
             << "the schema org.gnome.system.locale is not installed";
-        EXPECT_EQ(formatSettings().decimalSeparator, u'.'); // before the window can recalculate
         QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
         ASSERT_TRUE(refreshed.wait(5000));
         EXPECT_EQ(refreshed.count(), 1);
@@ -283,25 +289,27 @@ TEST_F(DesktopFormat, GnomeRegionAppliesWhenTheWatcherStarts) {
     }
 
     // Outside a GNOME session the region is neither applied nor followed.
-    formatSettings().decimalSeparator = u',';
+    separator = u',';
     const QByteArray session = qgetenv("XDG_CURRENT_DESKTOP");
     qputenv("XDG_CURRENT_DESKTOP", "KDE");
     {
-        RegionalFormatWatcher watcher(config.path());
+        RegionalFormatWatcher watcher(config.path(), separator);
+        follow(watcher);
         EXPECT_FALSE(watcher.followsGnome());
         QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
         EXPECT_FALSE(refreshed.wait(200));
-        EXPECT_EQ(formatSettings().decimalSeparator, u',');
+        EXPECT_EQ(separator, u',');
     }
     qputenv("XDG_CURRENT_DESKTOP", session);
 
     // Plasma's Formats come before it, as at start-up.
     writeKde("plasmalocalerc", "[Formats]\nLANG=de_DE.UTF-8\n");
     {
-        RegionalFormatWatcher watcher(config.path());
+        RegionalFormatWatcher watcher(config.path(), separator);
+        follow(watcher);
         QSignalSpy refreshed(&watcher, &RegionalFormatWatcher::refreshed);
         EXPECT_FALSE(refreshed.wait(200));
-        EXPECT_EQ(formatSettings().decimalSeparator, u',');
+        EXPECT_EQ(separator, u',');
     }
     ASSERT_EQ(setRegion("''"), 0);
 }

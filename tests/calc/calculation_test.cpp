@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,6 @@ namespace {
 using teilwerk::CalcInputs;
 using teilwerk::CalcOutputs;
 using teilwerk::CalcState;
-using teilwerk::calcState;
-using teilwerk::formatSettings;
 using teilwerk::recalculate;
 
 constexpr std::int32_t nachLinks = 0;
@@ -33,29 +32,27 @@ std::string ascii(const char16_t* s) {
     return result;
 }
 
-// The state as the window's creation leaves it, and the separator of a German system.
-void freshStart() {
-    calcState() = CalcState{};
-    teilwerk::setDefaults();
-    formatSettings().decimalSeparator = u',';
+// The state as the window's creation leaves it.
+CalcState freshState() {
+    CalcState state{};
+    teilwerk::setDefaults(state);
+    return state;
 }
 
 class Recalculation : public ::testing::Test {
   protected:
-    void SetUp() override { freshStart(); }
-    void TearDown() override { formatSettings().decimalSeparator = u','; }
-
-    static CalcOutputs run(std::u16string_view winkel, std::u16string_view dicke,
-                           std::u16string_view hoehe, std::u16string_view breite,
-                           std::int32_t itemIndex = nachLinks) {
-        return recalculate(CalcInputs{winkel, dicke, hoehe, breite, itemIndex});
+    CalcOutputs run(std::u16string_view winkel, std::u16string_view dicke,
+                    std::u16string_view hoehe, std::u16string_view breite,
+                    std::int32_t itemIndex = nachLinks) {
+        return recalculate(state, CalcInputs{winkel, dicke, hoehe, breite, itemIndex}, separator);
     }
+
+    CalcState state = freshState();
+    char16_t separator = u','; // a German system's
 };
 
 TEST(CalcDefaults, ZeroAtStartThenPresetsOfTheWindow) {
-    calcState() = CalcState{};
-    teilwerk::setDefaults();
-    const CalcState& s = calcState();
+    const CalcState s = freshState();
     EXPECT_EQ(s.Richtung, -1);
     EXPECT_EQ(s.Dicke, 3.0);
     EXPECT_EQ(s.Winkel, 45.0);
@@ -106,16 +103,33 @@ TEST_F(Recalculation, WorkedExamples) {
     for (const auto& tc : examples) {
         SCOPED_TRACE(ascii(tc.winkel) + " | " + ascii(tc.dicke) + " | " + ascii(tc.hoehe) + " | " +
                      ascii(tc.breite) + " | " + std::to_string(tc.itemIndex));
-        freshStart();
+        state = freshState();
         const CalcOutputs out = run(tc.winkel, tc.dicke, tc.hoehe, tc.breite, tc.itemIndex);
         EXPECT_EQ(out.Schnitt, text(tc.kerf));
         EXPECT_EQ(out.Anschlag, text(tc.fence));
+        // The fence formula on its own gives what the block stored, and fails where it failed.
+        const CalcState& s = state;
+        const std::optional<long double> fence =
+            teilwerk::fenceDistance(s.Richtung, s.Hoehe, s.Breite, s.Winkel, s.Schnitt);
+        ASSERT_EQ(fence.has_value(), out.Anschlag.has_value());
+        if (fence) {
+            EXPECT_EQ(static_cast<double>(*fence), s.Anschlag);
+        }
     }
+}
+
+// The thickness for a kerf undoes the kerf block's division by the cosine.
+TEST(ThicknessForKerf, GivesTheThicknessOfTheKerfBack) {
+    EXPECT_EQ(teilwerk::thicknessForKerf(0, 4.6), 4.6);
+    EXPECT_NEAR(static_cast<double>(*teilwerk::thicknessForKerf(45, 0x1.0f876ccdf6cd9p+2)), 3.0,
+                1e-15);
+    EXPECT_NEAR(static_cast<double>(*teilwerk::thicknessForKerf(-60, 6.0)), 3.0, 1e-15);
+    EXPECT_FALSE(teilwerk::thicknessForKerf(std::nan(""), 4.6));
 }
 
 TEST_F(Recalculation, StoresEveryValueRoundedToADouble) {
     run(u"45", u"3,0", u"20", u"100", nachLinks);
-    const CalcState& s = calcState();
+    const CalcState& s = state;
     EXPECT_EQ(s.Richtung, -1);
     EXPECT_EQ(s.Winkel, 45.0);
     EXPECT_EQ(s.Dicke, 3.0);
@@ -132,9 +146,9 @@ TEST_F(Recalculation, StoresEveryValueRoundedToADouble) {
 
 TEST_F(Recalculation, RunningTwiceGivesTheSameStateAndTexts) {
     const CalcOutputs first = run(u"30", u"3,0", u"20", u"100", nachRechts);
-    const CalcState before = calcState();
+    const CalcState before = state;
     const CalcOutputs second = run(u"30", u"3,0", u"20", u"100", nachRechts);
-    const CalcState& after = calcState();
+    const CalcState& after = state;
     EXPECT_EQ(first.Schnitt, second.Schnitt);
     EXPECT_EQ(first.Anschlag, second.Anschlag);
     EXPECT_EQ(after.Richtung, before.Richtung);
@@ -151,8 +165,8 @@ TEST_F(Recalculation, RoadOfOneEvent) {
     CalcOutputs out = run(u"45", u"3,0", u"2", u"");
     EXPECT_EQ(out.Schnitt, text(u"4,24")); // equals the preset text: the field stays untouched
     EXPECT_EQ(out.Anschlag, std::nullopt);
-    EXPECT_EQ(calcState().Schnitt, 0x1.0f876ccdf6cd9p+2);
-    EXPECT_EQ(calcState().Anschlag, 0.0);
+    EXPECT_EQ(state.Schnitt, 0x1.0f876ccdf6cd9p+2);
+    EXPECT_EQ(state.Anschlag, 0.0);
 
     const struct {
         const char16_t *breite, *fence;
@@ -173,8 +187,8 @@ TEST_F(Recalculation, EmptyTextSkipsItsBlockAndTheOtherBlockUsesTheStoredValues)
     out = run(u"45", u"3,0", u"", u"50", nachLinks);
     EXPECT_EQ(out.Schnitt, text(u"4,24"));
     EXPECT_EQ(out.Anschlag, std::nullopt);
-    EXPECT_EQ(calcState().Breite, 100.0);
-    EXPECT_EQ(calcState().Anschlag, 0x1.cf07893320932p+5);
+    EXPECT_EQ(state.Breite, 100.0);
+    EXPECT_EQ(state.Anschlag, 0x1.cf07893320932p+5);
 }
 
 TEST_F(Recalculation, LoneMinusInTheAngleThenMinus30) {
@@ -182,7 +196,7 @@ TEST_F(Recalculation, LoneMinusInTheAngleThenMinus30) {
     CalcOutputs out = run(u"-", u"3,0", u"20", u"100");
     EXPECT_EQ(out.Schnitt, std::nullopt);
     EXPECT_EQ(out.Anschlag, text(u"37,88")); // recomputed with the stored 45: unchanged
-    EXPECT_EQ(calcState().Winkel, 45.0);
+    EXPECT_EQ(state.Winkel, 45.0);
 
     out = run(u"-30", u"3,0", u"20", u"100");
     EXPECT_EQ(out.Schnitt, text(u"3,46"));
@@ -199,30 +213,30 @@ TEST_F(Recalculation, RejectedThicknessWhileTheAngleChanges) {
     }
     const CalcOutputs out = run(u"30", u"-", u"20", u"100");
     EXPECT_EQ(out.Anschlag, text(u"42,11"));
-    EXPECT_EQ(calcState().Winkel, 30.0);
-    EXPECT_EQ(calcState().Dicke, 3.0);
-    EXPECT_EQ(calcState().Schnitt, 0x1.0f876ccdf6cd9p+2);
+    EXPECT_EQ(state.Winkel, 30.0);
+    EXPECT_EQ(state.Dicke, 3.0);
+    EXPECT_EQ(state.Schnitt, 0x1.0f876ccdf6cd9p+2);
 }
 
 TEST_F(Recalculation, ThicknessOfOneSpaceIsNotEmpty) {
     CalcOutputs out = run(u"30", u"", u"", u"");
     EXPECT_EQ(out.Schnitt, std::nullopt);
-    EXPECT_EQ(calcState().Winkel, 45.0); // an empty thickness leaves the angle alone
+    EXPECT_EQ(state.Winkel, 45.0); // an empty thickness leaves the angle alone
 
     out = run(u"30", u" ", u"", u"");
     EXPECT_EQ(out.Schnitt, std::nullopt);
-    EXPECT_EQ(calcState().Winkel, 30.0); // stored before the thickness was rejected
-    EXPECT_EQ(calcState().Dicke, 3.0);
-    EXPECT_EQ(calcState().Schnitt, 4.24);
+    EXPECT_EQ(state.Winkel, 30.0); // stored before the thickness was rejected
+    EXPECT_EQ(state.Dicke, 3.0);
+    EXPECT_EQ(state.Schnitt, 4.24);
 }
 
 TEST_F(Recalculation, PointSeparatorRejectsThePresetThickness) {
-    formatSettings().decimalSeparator = u'.';
+    separator = u'.';
     CalcOutputs out = run(u"30", u"3,0", u"20", u"100");
     EXPECT_EQ(out.Schnitt, std::nullopt);
     EXPECT_EQ(out.Anschlag, text(u"42.11")); // 30 degrees with the default kerf 4.24
-    EXPECT_EQ(calcState().Winkel, 30.0);
-    EXPECT_EQ(calcState().Schnitt, 4.24);
+    EXPECT_EQ(state.Winkel, 30.0);
+    EXPECT_EQ(state.Schnitt, 4.24);
 
     out = run(u"30", u"3.0", u"20", u"100");
     EXPECT_EQ(out.Schnitt, text(u"3.46"));
@@ -231,11 +245,11 @@ TEST_F(Recalculation, PointSeparatorRejectsThePresetThickness) {
 
 TEST_F(Recalculation, At90DegreesTheKerfIsHugeAndNegativeAndTheFenceFails) {
     run(u"45", u"3,0", u"10", u"50");
-    const double anschlag = calcState().Anschlag;
+    const double anschlag = state.Anschlag;
     const CalcOutputs out = run(u"90", u"3,0", u"20", u"100");
     EXPECT_EQ(out.Schnitt, text(u"-1,19604E20"));
     EXPECT_EQ(out.Anschlag, std::nullopt);
-    const CalcState& s = calcState();
+    const CalcState& s = state;
     EXPECT_EQ(s.Schnitt, -0x1.9ef5a0e90038fp+66); // 3 / -2.508e-20
     EXPECT_EQ(s.Hoehe, 20.0);                     // stored before the division by zero
     EXPECT_EQ(s.Breite, 100.0);
@@ -244,32 +258,32 @@ TEST_F(Recalculation, At90DegreesTheKerfIsHugeAndNegativeAndTheFenceFails) {
 
 TEST_F(Recalculation, AtMinus90TheFenceIsHugeWithTheSignOfTheDirection) {
     run(u"-90", u"3,0", u"20", u"100", nachLinks);
-    EXPECT_EQ(calcState().Schnitt, -0x1.9ef5a0e90038fp+66);
-    EXPECT_EQ(calcState().Anschlag, -0x1.e41e910fd597cp+66); // about -1.4e20
+    EXPECT_EQ(state.Schnitt, -0x1.9ef5a0e90038fp+66);
+    EXPECT_EQ(state.Anschlag, -0x1.e41e910fd597cp+66); // about -1.4e20
     run(u"-90", u"3,0", u"20", u"100", nachRechts);
-    EXPECT_EQ(calcState().Anschlag, 0x1.c18a18fc6ae85p+67); // about +2.6e20
+    EXPECT_EQ(state.Anschlag, 0x1.c18a18fc6ae85p+67); // about +2.6e20
 }
 
 TEST_F(Recalculation, ValuesBeyondTheDoubleRangeFailTheirStore) {
     // a kerf too large for a double: 1e300 / -2.5e-20
     CalcOutputs out = run(u"90", u"1e300", u"", u"");
     EXPECT_EQ(out.Schnitt, std::nullopt);
-    EXPECT_EQ(calcState().Dicke, 1e300);
-    EXPECT_EQ(calcState().Schnitt, 4.24);
+    EXPECT_EQ(state.Dicke, 1e300);
+    EXPECT_EQ(state.Schnitt, 4.24);
 
     run(u"45", u"3,0", u"20", u"100");
     // a height too large for a double: the store fails and the block ends there
     out = run(u"45", u"3,0", u"1e400", u"50");
     EXPECT_EQ(out.Anschlag, std::nullopt);
-    EXPECT_EQ(calcState().Hoehe, 20.0);
-    EXPECT_EQ(calcState().Breite, 100.0);
+    EXPECT_EQ(state.Hoehe, 20.0);
+    EXPECT_EQ(state.Breite, 100.0);
 
     // a fence too large for a double: 1e308 / 2 / tan(0.1 degrees)
     out = run(u"89,9", u"3,0", u"1e308", u"100");
     EXPECT_EQ(out.Schnitt, text(u"1718,87"));
     EXPECT_EQ(out.Anschlag, std::nullopt);
-    EXPECT_EQ(calcState().Hoehe, 1e308);
-    EXPECT_EQ(calcState().Anschlag, 0x1.2f07893320932p+5);
+    EXPECT_EQ(state.Hoehe, 1e308);
+    EXPECT_EQ(state.Anschlag, 0x1.2f07893320932p+5);
 }
 
 TEST_F(Recalculation, LeavesNoFloatingPointFlagRaised) {

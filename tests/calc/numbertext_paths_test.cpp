@@ -53,16 +53,14 @@ class Differences {
 
 class NumberTextPathsTest : public ::testing::Test {
   protected:
-    void SetUp() override { teilwerk::formatSettings().decimalSeparator = u','; }
-
     // Every text given here lies in the integer way's range, so that way must apply.
     void compareRead(const std::u16string& text) {
-        const std::optional<long double> byIntegers = textToNumberByIntegers(text);
+        const std::optional<long double> byIntegers = textToNumberByIntegers(text, u',');
         if (!byIntegers) {
             m_differences.add('"', narrow(text), "\": the integer way does not apply");
             return;
         }
-        const long double byExtended = textToNumberByExtended(text);
+        const long double byExtended = textToNumberByExtended(text, u',');
         if (*byIntegers != byExtended || std::signbit(*byIntegers) != std::signbit(byExtended))
             m_differences.add('"', narrow(text), "\": ", hexOf(*byIntegers), " by integers, ",
                               hexOf(byExtended), " extended");
@@ -175,8 +173,8 @@ TEST_F(NumberTextPathsTest, TheIntegerWayDeclinesBeyondItsRange) {
     for (const char16_t* text : {u"10000000000000000000", u"00000000000000000001", u"1E28",
                                  u"1E-28", u"1,0000000000000000000", u"1E499"}) {
         SCOPED_TRACE(narrow(text));
-        EXPECT_FALSE(textToNumberByIntegers(text).has_value());
-        EXPECT_NO_THROW(textToNumberByExtended(text));
+        EXPECT_FALSE(textToNumberByIntegers(text, u',').has_value());
+        EXPECT_NO_THROW(textToNumberByExtended(text, u','));
     }
     for (const double value : {1e-11, 1e18, 1e300, 0x1p-1074, 0x1p-1022, 1.7976931348623157e308}) {
         SCOPED_TRACE(hexOf(value));
@@ -185,9 +183,9 @@ TEST_F(NumberTextPathsTest, TheIntegerWayDeclinesBeyondItsRange) {
 }
 
 TEST_F(NumberTextPathsTest, BothWaysRejectWhatTextToNumberRejects) {
-    EXPECT_THROW(textToNumberByIntegers(u"1.5"), teilwerk::EConvertError);
-    EXPECT_THROW(textToNumberByExtended(u"1.5"), teilwerk::EConvertError);
-    EXPECT_THROW(textToNumberByExtended(u"1e4999"), teilwerk::EConvertError);
+    EXPECT_THROW(textToNumberByIntegers(u"1.5", u','), teilwerk::EConvertError);
+    EXPECT_THROW(textToNumberByExtended(u"1.5", u','), teilwerk::EConvertError);
+    EXPECT_THROW(textToNumberByExtended(u"1e4999", u','), teilwerk::EConvertError);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "teilwerk/fpu.h"
 
+#include "bounded_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -19,7 +21,6 @@
 namespace {
 
 using teilwerk::EConvertError;
-using teilwerk::formatSettings;
 using teilwerk::numberToText;
 using teilwerk::textToNumber;
 
@@ -81,10 +82,7 @@ class FloatingPointRestorer {
     std::uint16_t m_controlWord;
 };
 
-class NumberTextTest : public ::testing::Test {
-  protected:
-    void SetUp() override { formatSettings() = teilwerk::FormatSettings{}; }
-};
+class NumberTextTest : public ::testing::Test {};
 
 struct ReadCase {
     std::u16string_view text;
@@ -137,12 +135,11 @@ const ReadCase acceptedTexts[] = {
 
 TEST_F(NumberTextTest, ReadsAcceptedTextsToTheExactExtendedValue) {
     for (char16_t separator : bothSeparators) {
-        formatSettings().decimalSeparator = separator;
         for (const ReadCase& c : acceptedTexts) {
             const std::u16string text = withSeparator(c.text, separator);
             SCOPED_TRACE(printable(text));
             long double value = 0;
-            ASSERT_NO_THROW(value = textToNumber(text));
+            ASSERT_NO_THROW(value = textToNumber(text, separator));
             EXPECT_TRUE(sameExtended(value, c.expected));
         }
     }
@@ -181,62 +178,83 @@ const std::u16string_view rejectedTexts[] = {
 
 TEST_F(NumberTextTest, RejectsTextsOutsideTheGrammarOrTheExtendedRange) {
     for (char16_t separator : bothSeparators) {
-        formatSettings().decimalSeparator = separator;
         for (std::u16string_view rejected : rejectedTexts) {
             const std::u16string text = withSeparator(rejected, separator);
             SCOPED_TRACE(printable(text));
-            EXPECT_THROW(textToNumber(text), EConvertError);
+            EXPECT_THROW(textToNumber(text, separator), EConvertError);
         }
     }
 }
 
-TEST_F(NumberTextTest, ReadsOnlyTheCurrentSeparator) {
-    formatSettings().decimalSeparator = u'.';
-    EXPECT_TRUE(sameExtended(textToNumber(u"1.5"), 1.5L));
-    EXPECT_TRUE(sameExtended(textToNumber(u"3.0"), 3.0L));
-    EXPECT_THROW(textToNumber(u"3,0"), EConvertError);
-    EXPECT_THROW(textToNumber(u"1,5"), EConvertError);
+// A text is often a view into a longer buffer. Whatever character follows the view, one that
+// could continue the number or not, takes no part in it; and a text that ends where its heap block
+// ends is read without touching the memory behind it.
+TEST_F(NumberTextTest, ReadsNothingPastTheEndOfTheText) {
+    constexpr std::u16string_view followers = u"09 ,.+-eE";
+    const auto read = [](std::u16string_view text) { return textToNumber(text, u','); };
+    for (const ReadCase& c : acceptedTexts) {
+        SCOPED_TRACE(printable(c.text));
+        long double value = 0;
+        ASSERT_NO_THROW(value = read(TextAtBlockEnd(c.text).view()));
+        EXPECT_TRUE(sameExtended(value, c.expected));
+        for (char16_t next : followers) {
+            SCOPED_TRACE("followed by " + printable(std::u16string_view(&next, 1)));
+            ASSERT_NO_THROW(value = read(TextFollowedBy(c.text, next).view()));
+            EXPECT_TRUE(sameExtended(value, c.expected));
+        }
+    }
+    for (std::u16string_view rejected : rejectedTexts) {
+        SCOPED_TRACE(printable(rejected));
+        EXPECT_THROW(read(TextAtBlockEnd(rejected).view()), EConvertError);
+        for (char16_t next : followers) {
+            SCOPED_TRACE("followed by " + printable(std::u16string_view(&next, 1)));
+            EXPECT_THROW(read(TextFollowedBy(rejected, next).view()), EConvertError);
+        }
+    }
+}
+
+TEST_F(NumberTextTest, ReadsOnlyTheGivenSeparator) {
+    EXPECT_TRUE(sameExtended(textToNumber(u"1.5", u'.'), 1.5L));
+    EXPECT_TRUE(sameExtended(textToNumber(u"3.0", u'.'), 3.0L));
+    EXPECT_THROW(textToNumber(u"3,0", u'.'), EConvertError);
+    EXPECT_THROW(textToNumber(u"1,5", u'.'), EConvertError);
 
     // A separator outside ASCII is read as itself.
-    formatSettings().decimalSeparator = u'\u066B';
-    EXPECT_TRUE(sameExtended(textToNumber(u"1\u066B5"), 1.5L));
-    EXPECT_THROW(textToNumber(u"1,5"), EConvertError);
+    EXPECT_TRUE(sameExtended(textToNumber(u"1\u066B5", u'\u066B'), 1.5L));
+    EXPECT_THROW(textToNumber(u"1,5", u'\u066B'), EConvertError);
 }
 
 TEST_F(NumberTextTest, NarrowsToTheDoublesThatTheCalculationSees) {
-    formatSettings().decimalSeparator = u',';
     // Short texts give the nearest double ...
-    EXPECT_EQ(static_cast<double>(textToNumber(u"3,0")), 3.0);
-    EXPECT_EQ(static_cast<double>(textToNumber(u"4,24")), 4.24);
-    EXPECT_EQ(static_cast<double>(textToNumber(u"0,1")), 0.1);
+    EXPECT_EQ(static_cast<double>(textToNumber(u"3,0", u',')), 3.0);
+    EXPECT_EQ(static_cast<double>(textToNumber(u"4,24", u',')), 4.24);
+    EXPECT_EQ(static_cast<double>(textToNumber(u"0,1", u',')), 0.1);
     // ... but rounding twice, to extended and then to double, can end one unit lower.
-    const double narrowed = static_cast<double>(textToNumber(u"2031,170299"));
+    const double narrowed = static_cast<double>(textToNumber(u"2031,170299", u','));
     EXPECT_EQ(narrowed, 0x1.fbcae62dc6e2ap+10);
     EXPECT_EQ(narrowed, std::nextafter(2031.170299, 0.0));
 }
 
 TEST_F(NumberTextTest, ReadsVeryLongTexts) {
-    formatSettings().decimalSeparator = u',';
     // 10^-5201: the power is beyond every factor, the division gives zero without complaint.
     std::u16string tiny = u"0," + std::u16string(5200, u'0') + u"1";
-    EXPECT_TRUE(sameExtended(textToNumber(tiny), 0.0L));
+    EXPECT_TRUE(sameExtended(textToNumber(tiny, u','), 0.0L));
     // A value too small for the normal extended range becomes subnormal.
-    const long double subnormal = textToNumber(u"1e-4940");
+    const long double subnormal = textToNumber(u"1e-4940", u',');
     EXPECT_GT(subnormal, 0.0L);
     EXPECT_LT(subnormal, std::numeric_limits<long double>::min());
     // 5000 integer digits overflow the accumulator even though the exponent would scale down.
     const std::u16string huge = std::u16string(5000, u'9') + u"E-4999";
-    EXPECT_THROW(textToNumber(huge), EConvertError);
+    EXPECT_THROW(textToNumber(huge, u','), EConvertError);
 }
 
 TEST_F(NumberTextTest, ErrorMessageNamesTheText) {
-    formatSettings().decimalSeparator = u',';
     const std::u16string_view texts[] = {u"12,5 mm", u"1\u00BD", u"", u"\xD800x"};
     const std::string named[] = {"\"12,5 mm\"", "\"1\xC2\xBD\"", "\"\"", "\"\xEF\xBF\xBDx\""};
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         SCOPED_TRACE(printable(texts[i]));
         try {
-            textToNumber(texts[i]);
+            textToNumber(texts[i], u',');
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& error) {
             EXPECT_NE(std::string(error.what()).find(named[i]), std::string::npos) << error.what();
@@ -258,7 +276,8 @@ TEST_F(NumberTextTest, PowersOfTenAreTheNearestExtendedValues) {
         const std::string text = "1e" + std::to_string(m);
         SCOPED_TRACE(text);
         const long double nearest = std::strtold(text.c_str(), nullptr);
-        EXPECT_TRUE(sameExtended(textToNumber(std::u16string(text.begin(), text.end())), nearest));
+        EXPECT_TRUE(
+            sameExtended(textToNumber(std::u16string(text.begin(), text.end()), u'.'), nearest));
     }
 }
 
@@ -305,25 +324,22 @@ const WriteCase writtenValues[] = {
 
 TEST_F(NumberTextTest, WritesSixDigitsAndTwoDecimals) {
     for (char16_t separator : bothSeparators) {
-        formatSettings().decimalSeparator = separator;
         for (const WriteCase& c : writtenValues) {
             SCOPED_TRACE(hexOf(c.value));
-            EXPECT_EQ(printable(numberToText(c.value)),
+            EXPECT_EQ(printable(numberToText(c.value, separator)),
                       printable(withSeparator(c.expected, separator)));
         }
     }
 }
 
-TEST_F(NumberTextTest, WritesTheCurrentSeparatorWhateverItIs) {
-    formatSettings().decimalSeparator = u'\u066B';
-    EXPECT_EQ(numberToText(4.25), u"4\u066B25");
-    EXPECT_EQ(numberToText(1234567.8), u"1\u066B23457E06");
+TEST_F(NumberTextTest, WritesTheGivenSeparatorWhateverItIs) {
+    EXPECT_EQ(numberToText(4.25, u'\u066B'), u"4\u066B25");
+    EXPECT_EQ(numberToText(1234567.8, u'\u066B'), u"1\u066B23457E06");
 }
 
 // A caller running with 53-bit significands and another rounding direction gets the same
 // results and finds its mode and its flags as it left them.
 TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
-    formatSettings().decimalSeparator = u',';
     FloatingPointRestorer restorer;
     const std::uint16_t originalWord = teilwerk::x87ControlWord();
     constexpr std::uint16_t doublePrecisionWord = 0x027F;
@@ -345,20 +361,21 @@ TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
 
         // Each would come out differently with 53-bit significands or rounding down; the texts
         // with few digits are read with integers, the others with extended arithmetic.
-        const long double read = textToNumber(u"2031,170299");
-        const long double tenth = textToNumber(u"0,1");
-        const long double scaled = textToNumber(u"123,456E-1000");
-        const long double longTenth = textToNumber(u"0,1000000000000000000000");
-        const std::u16string written = numberToText(0.015);
+        const long double read = textToNumber(u"2031,170299", u',');
+        const long double tenth = textToNumber(u"0,1", u',');
+        const long double scaled = textToNumber(u"123,456E-1000", u',');
+        const long double longTenth = textToNumber(u"0,1000000000000000000000", u',');
+        const std::u16string written = numberToText(0.015, u',');
         bool rejected = false;
         try {
-            textToNumber(u"1e4999"); // overflows inside
+            textToNumber(u"1e4999", u','); // overflows inside
         } catch (const EConvertError&) {
             rejected = true;
         }
         const std::u16string signalling =
-            numberToText(std::numeric_limits<double>::signaling_NaN());
-        const std::u16string subnormal = numberToText(std::numeric_limits<double>::denorm_min());
+            numberToText(std::numeric_limits<double>::signaling_NaN(), u',');
+        const std::u16string subnormal =
+            numberToText(std::numeric_limits<double>::denorm_min(), u',');
 
         const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
         const std::uint16_t wordAfter = teilwerk::x87ControlWord();

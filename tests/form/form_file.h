@@ -3,16 +3,15 @@
 
 // The window's layout file as the windows read it.
 
-#include <teilwerk/calculation.h>
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/layout.h>
-#include <teilwerk/numbertext.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 inline std::string formFileText() {
     std::ifstream in(TEILWERK_FORM_FILE, std::ios::binary);
@@ -26,17 +25,19 @@ inline const teilwerk::form::FormLayout& designLayout() {
     return layout;
 }
 
-// A fresh form over the real layout, created as the window creates it: the separator ',' and a
-// clean calculation state first.
+// A form over the real layout, created as the window creates it on a system whose decimal symbol
+// is a comma.
+inline teilwerk::form::Form createdForm(std::u16string_view decimalSymbol = u",") {
+    teilwerk::form::Form form(designLayout());
+    form.separatorChanged(decimalSymbol);
+    form.FormCreate();
+    return form;
+}
+
 class FreshFormTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        teilwerk::formatSettings().decimalSeparator = u',';
-        teilwerk::calcState() = {};
-        form = teilwerk::form::Form(designLayout());
-        form.FormCreate();
-    }
-    void TearDown() override { teilwerk::formatSettings().decimalSeparator = u','; }
+    // Also a case table's way to start each case afresh.
+    void SetUp() override { form = createdForm(); }
 
-    teilwerk::form::Form form{designLayout()};
+    teilwerk::form::Form form = createdForm();
 };

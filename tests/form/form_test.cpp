@@ -42,8 +42,7 @@ class FormTest : public FreshFormTest {
             SCOPED_TRACE(s.what);
             const std::size_t before = runs.size();
             const FormUpdate update = s.action(form);
-            EXPECT_EQ(update.Schnitt, s.update.Schnitt);
-            EXPECT_EQ(update.Anschlag, s.update.Anschlag);
+            EXPECT_EQ(update.results, s.update.results);
             EXPECT_EQ(runs.size() - before, s.recalculations);
         }
     }
@@ -52,7 +51,7 @@ class FormTest : public FreshFormTest {
 };
 
 FormUpdate write(std::optional<std::u16string> kerf, std::optional<std::u16string> fence) {
-    return {std::move(kerf), std::move(fence), {}};
+    return {{std::move(kerf), std::move(fence)}, {}};
 }
 
 auto type(Input input, std::u16string text) {
@@ -72,13 +71,16 @@ TEST_F(FormTest, StartsWithTheLayoutsPresetsAndHasComputedNothing) {
     EXPECT_EQ(form.text(Input::Winkel), u"45");
     EXPECT_EQ(form.text(Input::Hoehe), u"");
     EXPECT_EQ(form.text(Input::Breite), u"");
-    EXPECT_EQ(form.kerfText(), u"4,24");
-    EXPECT_EQ(form.fenceText(), u"");
+    EXPECT_EQ(form.text(Result::Schnitt), u"4,24");
+    EXPECT_EQ(form.text(Result::Anschlag), u"");
     EXPECT_EQ(form.itemIndex(), 0);
     EXPECT_EQ(form.tabStopItem(), 0);
     EXPECT_TRUE(runs.empty());
-    EXPECT_EQ(calcState().Schnitt, 4.24);
-    EXPECT_EQ(calcState().Richtung, -1);
+    EXPECT_EQ(form.state().Schnitt, 4.24);
+    EXPECT_EQ(form.state().Richtung, -1);
+    EXPECT_EQ(form.state().Dicke, 3.0);
+    EXPECT_EQ(form.state().Winkel, 45.0);
+    EXPECT_EQ(form.state().Hoehe, 0.0);
 }
 
 TEST_F(FormTest, EachUserActionIsOneRecalculationAndWritesOnlyWhatChanged) {
@@ -103,8 +105,8 @@ TEST_F(FormTest, EachUserActionIsOneRecalculationAndWritesOnlyWhatChanged) {
     };
     run(steps);
     EXPECT_EQ(runs.back(), u"30|-|20|100|0");
-    EXPECT_EQ(form.kerfText(), u"3,46");
-    EXPECT_EQ(form.fenceText(), u"42,49");
+    EXPECT_EQ(form.text(Result::Schnitt), u"3,46");
+    EXPECT_EQ(form.text(Result::Anschlag), u"42,49");
 }
 
 TEST_F(FormTest, ANewDecimalSymbolRewritesNothingAndReadsTheNextTextsWithIt) {
@@ -129,7 +131,7 @@ TEST_F(FormTest, AProgramWrittenTextIsReadNextTimeButIsNoChange) {
 }
 
 // Which inputs are marked invalid and which shown results out of date, after each situation in
-// which a result used to look current while it was not.
+// which a result could look current while it is not.
 TEST_F(FormTest, MarksRejectedInputsAndOutOfDateResultsUntilTheConditionEnds) {
     struct Case {
         const char* what;
@@ -173,15 +175,14 @@ TEST_F(FormTest, MarksRejectedInputsAndOutOfDateResultsUntilTheConditionEnds) {
         SetUp();
         EXPECT_EQ(form.marks(), Marks{});
         form.inputChanged(Input::Hoehe, u"20");
-        ASSERT_EQ(form.inputChanged(Input::Breite, u"100").Anschlag, u"37,88");
-        FormUpdate last{std::nullopt, std::nullopt, form.marks()};
+        ASSERT_EQ(form.inputChanged(Input::Breite, u"100").text(Result::Anschlag), u"37,88");
+        FormUpdate last{{}, form.marks()};
         for (const auto& action : c.actions)
             last = action(form);
         Marks expected;
         for (Input input : c.invalid)
             expected.invalid[static_cast<std::size_t>(input)] = true;
-        expected.kerfOutOfDate = c.kerfOutOfDate;
-        expected.fenceOutOfDate = c.fenceOutOfDate;
+        expected.outOfDate = {c.kerfOutOfDate, c.fenceOutOfDate};
         EXPECT_EQ(last.marks, expected);
         EXPECT_EQ(form.marks(), expected);
     }
@@ -191,29 +192,97 @@ TEST_F(FormTest, AFenceWorkedOutFromAStaleKerfShowsItsRightValueOnceTheThickness
     form.inputChanged(Input::Hoehe, u"20");
     form.inputChanged(Input::Breite, u"100");
     form.inputChanged(Input::Dicke, u"-");
-    EXPECT_EQ(form.inputChanged(Input::Winkel, u"30").Anschlag, u"42,11"); // old kerf: marked
-    EXPECT_TRUE(form.marks().fenceOutOfDate);
-    EXPECT_EQ(form.inputChanged(Input::Dicke, u"3,0").Anschlag, u"42,49");
+    EXPECT_EQ(form.inputChanged(Input::Winkel, u"30").text(Result::Anschlag),
+              u"42,11"); // old kerf: marked
+    EXPECT_TRUE(form.marks().isOutOfDate(Result::Anschlag));
+    EXPECT_EQ(form.inputChanged(Input::Dicke, u"3,0").text(Result::Anschlag), u"42,49");
     EXPECT_EQ(form.marks(), Marks{});
 }
 
+// A switch of direction whose fence no double holds leaves the fence of the other direction in
+// its field: it must not look current.
+TEST_F(FormTest, AFenceThatTheOtherDirectionCannotComputeIsOutOfDate) {
+    form.inputChanged(Input::Winkel, u"60");
+    form.inputChanged(Input::Hoehe, u"1,5e308");
+    const std::optional<std::u16string> links =
+        form.inputChanged(Input::Breite, u"1,5e308").text(Result::Anschlag);
+    ASSERT_EQ(links, u"-5,49038E307");
+    EXPECT_EQ(form.marks(), Marks{});
+
+    const FormUpdate rechts = form.directionChanged(1);
+    EXPECT_EQ(rechts.text(Result::Anschlag), std::nullopt);
+    EXPECT_EQ(form.text(Result::Anschlag), links);
+    EXPECT_TRUE(rechts.marks.isOutOfDate(Result::Anschlag));
+    EXPECT_FALSE(rechts.marks.isOutOfDate(Result::Schnitt));
+    EXPECT_EQ(form.markDescription(Result::Anschlag), u"veraltet");
+    EXPECT_TRUE(form.setupDrawing().greyed);
+
+    EXPECT_EQ(form.directionChanged(0).marks, Marks{});
+    EXPECT_EQ(form.markDescription(Result::Anschlag), u"");
+}
+
+// What a screen reader hears of a mark: the input's tooltip and "ungültig", the result's
+// "veraltet", nothing for a field without a mark.
+TEST_F(FormTest, AMarkedFieldsDescriptionNamesItsMark) {
+    form.inputChanged(Input::Hoehe, u"20");
+    form.inputChanged(Input::Breite, u"100");
+    for (Input input : allInputs)
+        EXPECT_EQ(form.markDescription(input), u"");
+    EXPECT_EQ(form.markDescription(Result::Anschlag), u"");
+    form.inputChanged(Input::Breite, u"100 mm");
+    EXPECT_EQ(form.markDescription(Input::Breite), u"Gesamtbreite des Werkstücks, ungültig");
+    EXPECT_EQ(form.markDescription(Input::Hoehe), u"");
+    EXPECT_EQ(form.markDescription(Result::Anschlag), u"veraltet");
+    EXPECT_EQ(form.markDescription(Result::Schnitt), u"");
+    form.inputChanged(Input::Dicke, u"-");
+    EXPECT_EQ(form.markDescription(Input::Dicke), u"Schnittdicke des Sägeblatts, ungültig");
+    EXPECT_EQ(form.markDescription(Result::Schnitt), u"veraltet");
+}
+
 TEST(FormPresets, AreWrittenWithTheDecimalSymbolInForce) {
-    for (const auto& [separator, dicke, schnitt, fence] :
-         {std::tuple{u',', u"3,0", u"4,24", u"42,49"}, {u'.', u"3.0", u"4.24", u"42.49"}}) {
-        formatSettings().decimalSeparator = separator;
-        calcState() = {};
-        Form form(designLayout());
-        form.FormCreate();
+    for (const auto& [symbol, dicke, schnitt, fence] : {std::tuple{u",", u"3,0", u"4,24", u"42,49"},
+                                                        {u".", u"3.0", u"4.24", u"42.49"},
+                                                        {u",,", u"3.0", u"4.24", u"42.49"}}) {
+        Form form = createdForm(symbol);
         EXPECT_EQ(form.text(Input::Dicke), dicke);
         EXPECT_EQ(form.text(Input::Winkel), u"45");
-        EXPECT_EQ(form.kerfText(), schnitt);
+        EXPECT_EQ(form.text(Result::Schnitt), schnitt);
         EXPECT_EQ(form.marks(), Marks{});
         form.inputChanged(Input::Hoehe, u"20");
         form.inputChanged(Input::Breite, u"100");
-        EXPECT_EQ(form.inputChanged(Input::Winkel, u"30").Anschlag, fence);
+        EXPECT_EQ(form.inputChanged(Input::Winkel, u"30").text(Result::Anschlag), fence);
         EXPECT_EQ(form.marks(), Marks{});
     }
-    formatSettings().decimalSeparator = u',';
+}
+
+// Once created, the window shows its presets: a new symbol leaves them as they are.
+TEST(FormPresets, StayOnceTheFormIsCreated) {
+    Form form = createdForm(u",");
+    form.separatorChanged(u".");
+    EXPECT_EQ(form.text(Input::Dicke), u"3,0");
+    EXPECT_EQ(form.text(Result::Schnitt), u"4,24");
+    EXPECT_TRUE(form.marks().isInvalid(Input::Dicke));
+}
+
+// Each form has its own calculation state and decimal symbol: what one computes and reads leaves
+// the other as it was.
+TEST(TwoForms, LiveSideBySide) {
+    Form comma = createdForm(u",");
+    Form point = createdForm(u".");
+    for (Form* form : {&comma, &point}) {
+        form->inputChanged(Input::Hoehe, u"20");
+        form->inputChanged(Input::Breite, u"100");
+    }
+    EXPECT_EQ(comma.directionChanged(1).text(Result::Anschlag), u"57,88");
+    EXPECT_EQ(point.inputChanged(Input::Winkel, u"30").text(Result::Anschlag), u"42.49");
+    EXPECT_EQ(comma.state().Richtung, 1);
+    EXPECT_EQ(comma.state().Winkel, 45.0);
+    EXPECT_EQ(point.state().Richtung, -1);
+    EXPECT_EQ(point.state().Winkel, 30.0);
+    EXPECT_EQ(comma.decimalSeparator(), u',');
+    EXPECT_EQ(point.decimalSeparator(), u'.');
+    EXPECT_EQ(comma.inputChanged(Input::Breite, u"100,5").text(Result::Anschlag), u"58,13");
+    EXPECT_TRUE(point.inputChanged(Input::Breite, u"100,5").marks.isInvalid(Input::Breite));
 }
 
 TEST(FormNames, MapTheFourInputsAndNothingElse) {
@@ -223,4 +292,6 @@ TEST(FormNames, MapTheFourInputsAndNothingElse) {
     EXPECT_EQ(nameOf(Input::Breite), "edBreite");
     for (const char* name : {"edSchnitt", "edAnschlag", "Label1", "rgRichtung", ""})
         EXPECT_EQ(inputNamed(name), std::nullopt) << name;
+    EXPECT_EQ(nameOf(Result::Schnitt), "edSchnitt");
+    EXPECT_EQ(nameOf(Result::Anschlag), "edAnschlag");
 }

@@ -40,6 +40,20 @@ std::string formWith(const std::string& from, const std::string& to) {
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// The layout file with a control that holds no other moved to stand just before another one,
+// into or out of that one's group.
+std::string formMoving(const std::string& name, const std::string& before) {
+    std::string text = formFileText();
+    const auto begin = text.rfind("<widget", text.find("name=\"" + name + "\""));
+    const auto end = text.find("</widget>", begin);
+    EXPECT_TRUE(begin != std::string::npos && end != std::string::npos) << name;
+    const std::string element = text.substr(begin, end + 9 - begin);
+    text.erase(begin, element.size());
+    const auto at = text.rfind("<widget", text.find("name=\"" + before + "\""));
+    EXPECT_NE(at, std::string::npos) << before;
+    return text.insert(at, element);
+}
+
 } // namespace
 
 TEST(FormLayout, HoldsTheWindowInCreationAndTabOrder) {
@@ -98,6 +112,8 @@ TEST(FormLayout, RejectsAFormTheWindowsCannotShow) {
          "<ui><widget class='QWidget' name='F'>" + size + fonts + "</widget></ui>"},
         {"a name no window knows", formWith("name=\"Label3\"", "name=\"Label8\"")},
         {"a control twice", formWith("name=\"Label3\"", "name=\"Label2\"")},
+        {"a direction item outside its group", formMoving("rbRechts", "edDicke")},
+        {"an edit inside the direction group", formMoving("edDicke", "rbLinks")},
         {"a label where an edit belongs",
          formWith("class=\"QLineEdit\" name=\"edHoehe\"", "class=\"QLabel\" name=\"edHoehe\"")},
         {"a tab stop no control has",
@@ -137,7 +153,7 @@ TEST(Scaling, RoundsEachEdgeHalfAwayFromZero) {
     EXPECT_EQ(editHeight(16), 24);
 }
 
-// Where the two windows used to differ, the form decides once.
+// What each window could measure its own way, the form decides once.
 TEST(Placement, LabelsTakeTheirCaptionsSizeEditsTheirFontsAndTheHeadingItsScaledFont) {
     const FormLayout& form = designLayout();
     const MeasureControl measure = [](const FormControl& c, int) -> FormSize {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The picture of the set-up: true to the numbers the window shows, or plainly not to scale.
-#include "form_file.h"
+#include "setup_fixture.h"
 
 #include <teilwerk/calculation.h>
 #include <teilwerk/form/form.h>
@@ -71,18 +71,6 @@ bool allFinite(const SetupDrawing& d) {
            std::isfinite(d.bottom) && d.left < d.right && d.bottom < d.top;
 }
 
-class SetupTest : public FreshFormTest {
-  protected:
-    void enter(const std::u16string& dicke, const std::u16string& winkel,
-               const std::u16string& hoehe, const std::u16string& breite, int itemIndex) {
-        form.directionChanged(itemIndex);
-        form.inputChanged(Input::Dicke, dicke);
-        form.inputChanged(Input::Winkel, winkel);
-        form.inputChanged(Input::Hoehe, hoehe);
-        form.inputChanged(Input::Breite, breite);
-    }
-};
-
 } // namespace
 
 TEST_F(SetupTest, TheDrawingMatchesTheNumbersOfTheWorkedExamples) {
@@ -105,13 +93,13 @@ TEST_F(SetupTest, TheDrawingMatchesTheNumbersOfTheWorkedExamples) {
         SCOPED_TRACE(toUtf8(c.winkel) + " " + toUtf8(c.hoehe) + " " + std::to_string(c.itemIndex));
         SetUp();
         enter(c.dicke, c.winkel, c.hoehe, c.breite, c.itemIndex);
-        ASSERT_EQ(form.fenceText(), c.fence);
+        ASSERT_EQ(form.text(Result::Anschlag), c.fence);
         const SetupDrawing d = form.setupDrawing();
         ASSERT_FALSE(d.schematic) << toUtf8(d.note);
         EXPECT_FALSE(d.greyed);
         EXPECT_TRUE(d.note.empty());
         EXPECT_TRUE(allFinite(d));
-        const CalcState& s = calcState();
+        const CalcState& s = form.state();
         const double h = std::abs(s.Hoehe);
 
         // The fence distance at table level, from the fence's face to the near edge of the kerf.
@@ -122,7 +110,7 @@ TEST_F(SetupTest, TheDrawingMatchesTheNumbersOfTheWorkedExamples) {
         EXPECT_EQ(d.dimensions[0].text, c.fence);
         // The kerf across the band, with the kerf's text.
         EXPECT_NEAR(std::abs(d.dimensions[1].to.x - d.dimensions[1].from.x), s.Schnitt, 1e-9);
-        EXPECT_EQ(d.dimensions[1].text, form.kerfText());
+        EXPECT_EQ(d.dimensions[1].text, form.text(Result::Schnitt));
         // The band's centre line passes through the centre of the cross-section.
         const auto [bottom, top] = bandEnds(d);
         EXPECT_NEAR((bottom.x + top.x) / 2, -s.Breite / 2, 1e-9);
@@ -228,7 +216,7 @@ TEST_F(SetupTest, WhatCannotBeDrawnToScaleIsSchematicWithANote) {
         SCOPED_TRACE(toUtf8(c.winkel) + " " + toUtf8(c.hoehe) + " " + toUtf8(c.breite));
         SetUp();
         enter(c.dicke, c.winkel, c.hoehe, c.breite, 0);
-        ASSERT_FALSE(form.marks().fenceOutOfDate);
+        ASSERT_FALSE(form.marks().isOutOfDate(Result::Anschlag));
         const SetupDrawing d = form.setupDrawing();
         EXPECT_TRUE(d.schematic);
         EXPECT_FALSE(d.greyed);
@@ -239,29 +227,31 @@ TEST_F(SetupTest, WhatCannotBeDrawnToScaleIsSchematicWithANote) {
     }
 }
 
-TEST(HelpText, SaysWhereTheFenceDistanceIsMeasuredAndToCheckTheKerf) {
-    std::u16string all;
-    for (std::u16string_view p : helpParagraphs())
-        all += std::u16string(p) + u"\n";
-    for (std::u16string_view needle : {u"Tischoberfläche", u"Probeschnitt", u"vom Anschlag weg",
-                                       u"zum Anschlag hin", u"Sägeblattdicke", u"Höhe und Breite"})
-        EXPECT_NE(all.find(needle), std::u16string::npos);
-    EXPECT_EQ(helpWindowTitle, u"Teilwerk – Hilfe");
-}
-
-// Both windows place the dimension lines and colour the parts with these; a sign slip would put
-// the fence distance into the workpiece.
-TEST(SetupPaint, DimensionLinesLieToTheLeftOfFromToAndFadedPartsAreGrey) {
+// The picture places the dimension lines with this; a sign slip would put the fence distance into
+// the workpiece.
+TEST(SetupPaint, DimensionLinesLieToTheLeftOfFromTo) {
     const struct {
         const char* name;
         Dimension dim;
         Point from, to;
     } cases[] = {
-        {"right to left: below", {{0, 0}, {-40, 0}, 5, u""}, {0, -5}, {-40, -5}},
-        {"left to right: above", {{-40, 0}, {0, 0}, 5, u""}, {-40, 5}, {0, 5}},
-        {"negative offset: the other side", {{0, 0}, {-40, 0}, -5, u""}, {0, 5}, {-40, 5}},
-        {"upwards: to the left", {{0, 0}, {0, 10}, 2, u""}, {-2, 0}, {-2, 10}},
-        {"no length: stays", {{1, 1}, {1, 1}, 5, u""}, {1, 1}, {1, 1}},
+        {"right to left: below",
+         {Part::FenceDimension, {0, 0}, {-40, 0}, 5, u""},
+         {0, -5},
+         {-40, -5}},
+        {"left to right: above",
+         {Part::FenceDimension, {-40, 0}, {0, 0}, 5, u""},
+         {-40, 5},
+         {0, 5}},
+        {"negative offset: the other side",
+         {Part::FenceDimension, {0, 0}, {-40, 0}, -5, u""},
+         {0, 5},
+         {-40, 5}},
+        {"upwards: to the left",
+         {Part::FenceDimension, {0, 0}, {0, 10}, 2, u""},
+         {-2, 0},
+         {-2, 10}},
+        {"no length: stays", {Part::FenceDimension, {1, 1}, {1, 1}, 5, u""}, {1, 1}, {1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,8 +259,4 @@ TEST(SetupPaint, DimensionLinesLieToTheLeftOfFromToAndFadedPartsAreGrey) {
         EXPECT_EQ(from, c.from);
         EXPECT_EQ(to, c.to);
     }
-    EXPECT_EQ(faded({240, 220, 180}), (FormColor{253, 253, 253}));
-    EXPECT_EQ(faded({70, 70, 70}), (FormColor{80, 80, 80}));
-    EXPECT_EQ(faded({255, 255, 255}), (FormColor{255, 255, 255}));
-    EXPECT_NE(fillOf(Part::LeftHalf), fillOf(Part::RightHalf));
 }

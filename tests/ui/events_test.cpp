@@ -18,7 +18,7 @@ TEST_F(WindowTest, ShowsThePresetsAndHasComputedNothing) {
     EXPECT_EQ(focusedName(), "rbLinks");
     EXPECT_TRUE(runs.empty());
 
-    const teilwerk::CalcState& s = teilwerk::calcState();
+    const teilwerk::CalcState& s = window->form().state();
     EXPECT_EQ(s.Richtung, -1);
     EXPECT_EQ(s.Dicke, 3.0);
     EXPECT_EQ(s.Winkel, 45.0);
@@ -44,8 +44,8 @@ TEST_F(WindowTest, TypingHeightAndWidthFollowsTheRoadOfOneEvent) {
     EXPECT_EQ(runs[0].winkel, "45");
     EXPECT_EQ(runs[0].dicke, "3,0");
     EXPECT_EQ(runs[0].itemIndex, 0);
-    EXPECT_EQ(teilwerk::calcState().Richtung, -1);
-    EXPECT_EQ(teilwerk::calcState().Schnitt, 4.242640687119285);
+    EXPECT_EQ(window->form().state().Richtung, -1);
+    EXPECT_EQ(window->form().state().Schnitt, 4.242640687119285);
     EXPECT_EQ(schnitt->text(), "4,24");
     EXPECT_EQ(schnitt->cursorPosition(), 0);
     EXPECT_EQ(anschlag->text(), "");
@@ -162,7 +162,7 @@ TEST_F(WindowTest, ClickingTheOtherDirectionIsOneRecalculationAndTheSelectedOneN
     QTest::mouseClick(rechts, Qt::LeftButton);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].itemIndex, 1);
-    EXPECT_EQ(teilwerk::calcState().Richtung, 1);
+    EXPECT_EQ(window->form().state().Richtung, 1);
 
     QTest::mouseClick(rechts, Qt::LeftButton);
     QTest::mouseDClick(rechts, Qt::LeftButton);
@@ -172,7 +172,7 @@ TEST_F(WindowTest, ClickingTheOtherDirectionIsOneRecalculationAndTheSelectedOneN
     QTest::mouseClick(links, Qt::LeftButton);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].itemIndex, 0);
-    EXPECT_EQ(teilwerk::calcState().Richtung, -1);
+    EXPECT_EQ(window->form().state().Richtung, -1);
     EXPECT_TRUE(links->isChecked());
 }
 

@@ -47,9 +47,31 @@ TEST_F(HelpTest, F1OpensTheHelpWindowBesideTheMainWindowBuiltOnlyThen) {
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().contains("Tischoberfläche"));
     EXPECT_EQ(text->accessibleName(), "Hilfe");
+    EXPECT_TRUE(text->accessibleDescription().contains("nicht bis zur Mitte des Sägeblatts"));
     EXPECT_EQ(help->view()->accessibleName(), "Zeichnung des Schnitts");
+    EXPECT_EQ(help->findChild<QLabel*>("lbHinweis")->accessibleName(), "Hinweis zur Zeichnung");
+    EXPECT_EQ(help->size(), QSize(520, 560)) << "the window font's text height is 16";
     // The main window is as it was.
     EXPECT_EQ(window->size(), QSize(354, 242));
+}
+
+// Beside the main window: where the screen (800 x 600 here) has no room on its right, on its
+// left, 8 pixels apart, their tops level.
+TEST_F(HelpTest, F1OpensItBesideTheMainWindow) {
+    window->move(600, 20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->pos() == QPoint(600, 20); }, 5000));
+    TfrmHilfe* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    const QRect main = window->frameGeometry(), beside = help->frameGeometry();
+    EXPECT_EQ(beside.right() + 1 + 8, main.left());
+    EXPECT_EQ(beside.top(), main.top());
+    // Where the user moved it, it stays the next time.
+    QTest::keyClick(help, Qt::Key_Escape);
+    help->move(30, 40);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(openHelp(), help);
+    EXPECT_EQ(help->frameGeometry().topLeft(), QPoint(30, 40));
 }
 
 TEST_F(HelpTest, TheDrawingFollowsTheDirectionAndTheAngle) {

@@ -219,11 +219,24 @@ TEST_F(WindowTest, EveryFieldIsNamedAfterItsCaption) {
         EXPECT_FALSE(find<QLabel>(label)->text().contains(u'&'));
 }
 
+// A new decimal separator reaches the form with its value; the texts stay, and the marks say at
+// once what no longer reads.
+TEST_F(WindowTest, ANewSeparatorMarksWhatNoLongerReadsAndRewritesNothing) {
+    window->separatorChanged(u'.');
+    EXPECT_EQ(window->form().decimalSeparator(), u'.');
+    EXPECT_EQ(edit("edDicke")->text(), "3,0");
+    EXPECT_EQ(edit("edSchnitt")->text(), "4,24");
+    EXPECT_TRUE(isMarked(edit("edDicke")));
+    EXPECT_TRUE(isOutOfDate(edit("edSchnitt")));
+    EXPECT_TRUE(runs.empty());
+    window->separatorChanged(u',');
+    EXPECT_FALSE(isMarked(edit("edDicke")));
+    EXPECT_FALSE(isOutOfDate(edit("edSchnitt")));
+}
+
 // On a system whose decimal symbol is a point the presets read, so the fence is right at once.
 TEST(PointSystem, PresetsAreWrittenWithAPointAndRead) {
-    teilwerk::formatSettings().decimalSeparator = u'.';
-    teilwerk::calcState() = {};
-    TfrmMain window;
+    TfrmMain window(u'.');
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* dicke = window.findChild<QLineEdit*>("edDicke");
@@ -242,5 +255,4 @@ TEST(PointSystem, PresetsAreWrittenWithAPointAndRead) {
     EXPECT_EQ(window.findChild<QLineEdit*>("edAnschlag")->text(), "42.49");
     EXPECT_FALSE(isMarked(dicke));
     EXPECT_FALSE(isOutOfDate(schnitt));
-    teilwerk::formatSettings().decimalSeparator = u',';
 }

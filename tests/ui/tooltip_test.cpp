@@ -3,8 +3,10 @@
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 
 #include <functional>
@@ -13,35 +15,83 @@ namespace {
 
 const QString richtungTip = "vom Anschlag weg (links) oder zum Anschlag hin";
 
+// Long enough for any wait on a loaded machine: a wait ends on its condition, not on this.
+constexpr int deadlineMs = 30000;
+
+// Counts the tooltip requests (QEvent::ToolTip) that Qt sends to each widget, a request that a
+// widget without a tooltip passes on to its parent included. Qt sends one when the pointer has
+// rested on a widget for the wake-up delay.
+class TooltipRequests : public QObject {
+  public:
+    int to(const QObject* widget) const { return m_counts.value(widget); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            ++m_counts[watched];
+        return false;
+    }
+
+  private:
+    QHash<const QObject*, int> m_counts;
+};
+
+// Every test starts with Qt's tooltips asleep, so that the first one waits for the wake-up delay:
+// Qt shows the next tooltip at once for 2 s after one has shown, but a key press, a click or the
+// activation of a window puts them back to sleep, and WindowTest activates a new window.
 class TooltipTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        // Qt shows the next tooltip at once for 2 s after one has shown; start from rest.
         QToolTip::hideText();
-        if (lastTest.isValid() && lastTest.elapsed() < 2100)
-            QTest::qWait(static_cast<int>(2100 - lastTest.elapsed()));
+        qApp->installEventFilter(&requests);
     }
     void TearDown() override {
-        lastTest.start();
+        qApp->removeEventFilter(&requests);
         WindowTest::TearDown();
     }
-    static inline QElapsedTimer lastTest;
 
-    // Rests the pointer on a point of the widget and waits up to `ms` for a tooltip.
-    bool hover(QWidget* w, int ms, QPoint at = {}) {
+    // Moves the pointer onto a point of the widget (its centre by default) and waits until the
+    // widget knows it is under the pointer.
+    void moveTo(QWidget* w, QPoint at = {}) {
         if (at.isNull())
             at = w->rect().center();
         QTest::mouseMove(window.get(), w->mapTo(window.get(), at));
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QTest::qWait(20);
-            if (QToolTip::isVisible())
-                return true;
-        }
-        return false;
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->underMouse(); }, deadlineMs));
     }
+    void moveToTheCorner() {
+        moveTo(window.get(), QPoint(window->width() - 5, window->height() - 5));
+    }
+
+    // Rests the pointer on a point of the widget; true once a tooltip shows.
+    bool hover(QWidget* w, QPoint at = {}) {
+        moveTo(w, at);
+        return QTest::qWaitFor([] { return QToolTip::isVisible(); }, deadlineMs);
+    }
+
+    // Rests the pointer on a point of the widget until Qt has asked the widget for its tooltip,
+    // then tells whether one shows. Waiting a while and finding none would prove nothing on a slow
+    // machine; this wait ends on the request that a tooltip would answer.
+    bool tooltipOnRequest(QWidget* w, QPoint at = {}) {
+        const int before = requests.to(w);
+        moveTo(w, at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return requests.to(w) > before; }, deadlineMs))
+            << "Qt never asked for a tooltip";
+        return QToolTip::isVisible();
+    }
+
+    // Waits for a timer started now that runs twice Qt's wake-up delay. A tooltip that a pointer
+    // resting since before the call would bring up has been asked for by then: Qt's own timer was
+    // started earlier and is shorter, and Qt fires due timers in order.
+    void outlastTheWakeUpDelay(const QWidget* w) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.start(2 * w->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, w));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, deadlineMs));
+    }
+
+    TooltipRequests requests;
 };
 
 } // namespace
@@ -84,37 +134,32 @@ TEST_F(WindowTest, TooltipTextsAndTimings) {
 TEST_F(TooltipTest, TheGroupsTooltipShowsOverItsItemsAfterHalfASecond) {
     QElapsedTimer t;
     t.start();
-    ASSERT_TRUE(hover(item("rbRechts"), 3000));
+    ASSERT_TRUE(hover(item("rbRechts")));
     EXPECT_GE(t.elapsed(), 450);
     EXPECT_EQ(QToolTip::text(), richtungTip);
 
     // Moving to the other item keeps the same tooltip up.
-    QTest::mouseMove(window.get(),
-                     item("rbLinks")->geometry().center() + find<QWidget>("rgRichtung")->pos());
-    QTest::qWait(400);
-    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(tooltipOnRequest(item("rbLinks")));
     EXPECT_EQ(QToolTip::text(), richtungTip);
 }
 
 TEST_F(TooltipTest, AnInputsTooltipGoesAwayAfterTwoAndAHalfSeconds) {
-    ASSERT_TRUE(hover(edit("edBreite"), 3000));
+    ASSERT_TRUE(hover(edit("edBreite")));
     EXPECT_EQ(QToolTip::text(), "Gesamtbreite des Werkstücks");
     QElapsedTimer t;
     t.start();
-    while (QToolTip::isVisible() && t.elapsed() < 5000)
-        QTest::qWait(20);
-    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, deadlineMs));
     EXPECT_GE(t.elapsed(), 2000);
 }
 
 TEST_F(TooltipTest, AKeyPressHidesTheTooltipAModifierAloneToo) {
     for (Qt::Key k : {Qt::Key_Home, Qt::Key_Shift, Qt::Key_Control}) {
         SCOPED_TRACE(k);
-        ASSERT_TRUE(hover(edit("edDicke"), 3000));
+        ASSERT_TRUE(hover(edit("edDicke")));
         key(k);
         EXPECT_FALSE(QToolTip::isVisible());
-        QTest::mouseMove(window.get(), QPoint(window->width() - 5, window->height() - 5));
-        QTest::qWait(2100); // Qt shows the next one at once for 2 s after one has shown
+        // The key has put Qt's tooltips to sleep as well: the next one waits its delay again.
+        moveToTheCorner();
     }
 }
 
@@ -129,19 +174,21 @@ TEST_F(TooltipTest, AKeyPressOrAClickCancelsATooltipAboutToShow) {
         [&] { QTest::mouseClick(winkel, Qt::LeftButton, {}, winkel->rect().center()); },
     };
     for (const auto& interrupt : interruptions) {
-        QTest::mouseMove(window.get(), winkel->geometry().center());
-        QTest::qWait(250);
+        const int before = requests.to(winkel);
+        moveTo(winkel);
+        ASSERT_FALSE(QToolTip::isVisible()) << "the interruption comes before the delay is up";
         interrupt();
-        QTest::qWait(1000);
+        outlastTheWakeUpDelay(winkel);
+        EXPECT_EQ(requests.to(winkel), before);
         EXPECT_FALSE(QToolTip::isVisible());
-        QTest::mouseMove(window.get(), QPoint(window->width() - 5, window->height() - 5));
+        moveToTheCorner();
     }
 }
 
 TEST_F(TooltipTest, NoTooltipOverLabelsResultsOrTheWindowSurface) {
     for (const char* name : {"edSchnitt", "edAnschlag", "Label1", "Label3", "Label7"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(hover(find<QWidget>(name), 1200));
+        EXPECT_FALSE(tooltipOnRequest(find<QWidget>(name)));
     }
-    EXPECT_FALSE(hover(window.get(), 1200, QPoint(window->width() - 5, window->height() - 5)));
+    EXPECT_FALSE(tooltipOnRequest(window.get(), QPoint(window->width() - 5, window->height() - 5)));
 }

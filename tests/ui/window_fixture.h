@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A freshly created and shown main window with a clean calculation state, the decimal separator
-// ',' and a record of every recalculation's inputs.
+// A freshly created and shown main window for the decimal separator ',', with a record of every
+// recalculation's inputs.
 
 #include "Unit1.h"
 
 #include <teilwerk/calculation.h>
-#include <teilwerk/numbertext.h>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -30,9 +29,7 @@ struct Recalculation {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        teilwerk::formatSettings().decimalSeparator = u',';
-        teilwerk::calcState() = {};
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<TfrmMain>(u',');
         window->form().setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
             runs.push_back({QString::fromStdU16String(std::u16string(in.Winkel)),
                             QString::fromStdU16String(std::u16string(in.Dicke)),

@@ -93,6 +93,16 @@ TEST_F(HelpTest, F1OpensAnOwnedHelpWindowBuiltOnlyThen) {
     RECT view;
     GetClientRect(help->view().Handle(), &view);
     EXPECT_GT(view.bottom, 150) << "the picture has room above the text";
+    RECT helpClient;
+    GetClientRect(hwnd, &helpClient);
+    EXPECT_EQ(helpClient.right, 520) << "the window font's text height is 16";
+    EXPECT_EQ(helpClient.bottom, 560);
+    // Beside the main window on its right, 8 pixels apart, their tops level: the screen has room.
+    RECT main, beside;
+    GetWindowRect(window->Handle(), &main);
+    GetWindowRect(hwnd, &beside);
+    EXPECT_EQ(beside.left, main.right + 8);
+    EXPECT_EQ(beside.top, main.top);
 
     // The main window is as it was, and F1 computed nothing.
     RECT client;
@@ -121,9 +131,36 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
         object->Release();
         return result;
     };
-    EXPECT_EQ(nameOf(help->view().Handle()), description(help));
-    EXPECT_NE(nameOf(help->helpText()).find(L"nicht bis zur Mitte des Sägeblatts"),
-              std::wstring::npos);
+    const auto descriptionOf = [](HWND hwnd) -> std::wstring {
+        IAccessible* object = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
+                                              IID_IAccessible, reinterpret_cast<void**>(&object))))
+            return L"(no accessible object)";
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        object->get_accDescription(self, &text);
+        std::wstring result = text ? text : L"";
+        SysFreeString(text);
+        object->Release();
+        return result;
+    };
+    if (help->systemHasAccessibleTexts()) {
+        // Each part by its name, and what it shows in its description.
+        EXPECT_EQ(nameOf(help->view().Handle()), L"Zeichnung des Schnitts");
+        EXPECT_EQ(descriptionOf(help->view().Handle()), description(help));
+        EXPECT_EQ(nameOf(help->note()), L"Hinweis zur Zeichnung");
+        EXPECT_EQ(nameOf(help->helpText()), L"Hilfe");
+        EXPECT_NE(descriptionOf(help->helpText()).find(L"nicht bis zur Mitte des Sägeblatts"),
+                  std::wstring::npos);
+    } else {
+        // Where the system keeps no annotations (Wine), the controls name themselves by their
+        // texts: the picture's is the set-up in words.
+        EXPECT_EQ(nameOf(help->view().Handle()), description(help));
+        EXPECT_NE(nameOf(help->helpText()).find(L"nicht bis zur Mitte des Sägeblatts"),
+                  std::wstring::npos);
+    }
 }
 
 TEST_F(HelpTest, TheDrawingFollowsTheDirectionAndTheAngle) {

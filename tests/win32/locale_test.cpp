@@ -35,7 +35,7 @@ class DecimalSymbolTest : public WindowTest {
 
 TEST_F(DecimalSymbolTest, ASwitchToPointRejectsCommaTextsFromTheNextRecalculationOn) {
     announce(L".");
-    EXPECT_EQ(teilwerk::formatSettings().decimalSeparator, u'.');
+    EXPECT_EQ(window->form().decimalSeparator(), u'.');
     EXPECT_EQ(text(window->edDicke), L"3,0") << "the fields keep their texts";
     // ...and the marks say at once what no longer reads, before anything is recalculated.
     EXPECT_EQ(window->markDescription(window->edDicke), L"Schnittdicke des Sägeblatts, ungültig");
@@ -64,22 +64,20 @@ TEST_F(DecimalSymbolTest, EveryNotificationReadsTheSymbolAgain) {
     } cases[] = {{L".", u'.'}, {L",", u','}, {L",,", u'.'}, {L"'", u'\''}};
     for (const auto& c : cases) {
         announce(c.symbol);
-        EXPECT_EQ(teilwerk::formatSettings().decimalSeparator, c.separator)
+        EXPECT_EQ(window->form().decimalSeparator(), c.separator)
             << static_cast<const void*>(c.symbol);
     }
 }
 
 // A window created while the symbol is a point shows its number presets with a point, so they read.
 TEST(DecimalSymbolAtCreation, PresetsAreWrittenWithTheSymbolInForce) {
-    for (const auto& [separator, dicke, schnitt] :
-         {std::tuple{u',', L"3,0", L"4,24"}, {u'.', L"3.0", L"4.24"}}) {
-        teilwerk::formatSettings().decimalSeparator = separator;
-        TfrmMain w(GetModuleHandleW(nullptr), 96);
+    for (const auto& [symbol, dicke, schnitt] :
+         {std::tuple{u",", L"3,0", L"4,24"}, {u".", L"3.0", L"4.24"}}) {
+        TfrmMain w(GetModuleHandleW(nullptr), symbol, 96);
         EXPECT_EQ(WindowTest::text(w.edDicke), dicke);
         EXPECT_EQ(WindowTest::text(w.edWinkel), L"45");
         EXPECT_EQ(WindowTest::text(w.edSchnitt), schnitt);
         EXPECT_EQ(w.markDescription(w.edDicke), L"") << "the presets read";
         EXPECT_EQ(w.markDescription(w.edSchnitt), L"") << "the preset kerf is current";
     }
-    teilwerk::formatSettings().decimalSeparator = u',';
 }

@@ -11,9 +11,7 @@ void WindowTest::SetUp() {
         return InitCommonControlsEx(&icc) != FALSE;
     }();
     ASSERT_TRUE(commonControls);
-    teilwerk::formatSettings().decimalSeparator = u',';
-    teilwerk::calcState() = {};
-    window = std::make_unique<TfrmMain>(GetModuleHandleW(nullptr), 96);
+    window = std::make_unique<TfrmMain>(GetModuleHandleW(nullptr), u",", 96);
     window->form().setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
         runs.push_back({std::wstring(in.Winkel.begin(), in.Winkel.end()),
                         std::wstring(in.Dicke.begin(), in.Dicke.end()),
@@ -31,7 +29,6 @@ void WindowTest::TearDown() {
     frmMain = nullptr;
     window.reset();
     pump(0);
-    teilwerk::formatSettings().decimalSeparator = u',';
 }
 
 void WindowTest::pump(DWORD ms) {

@@ -8,7 +8,6 @@
 #include "Unit1.h"
 
 #include <teilwerk/calculation.h>
-#include <teilwerk/numbertext.h>
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@ TEST_F(WindowTest, ShowsThePresetsAndHasComputedNothing) {
     EXPECT_EQ(GetFocus(), window->rgRichtung.Items[0]);
     EXPECT_TRUE(runs.empty());
 
-    const teilwerk::CalcState& s = teilwerk::calcState();
+    const teilwerk::CalcState& s = window->form().state();
     EXPECT_EQ(s.Richtung, -1);
     EXPECT_EQ(s.Dicke, 3.0);
     EXPECT_EQ(s.Winkel, 45.0);
@@ -34,7 +34,7 @@ TEST_F(WindowTest, TypingHeightAndWidthFollowsTheRoadOfOneEvent) {
     EXPECT_EQ(runs[0].winkel, L"45");
     EXPECT_EQ(runs[0].dicke, L"3,0");
     EXPECT_EQ(runs[0].itemIndex, 0);
-    EXPECT_EQ(teilwerk::calcState().Schnitt, 4.242640687119285);
+    EXPECT_EQ(window->form().state().Schnitt, 4.242640687119285);
     EXPECT_EQ(text(window->edSchnitt), L"4,24");
     EXPECT_EQ(text(window->edAnschlag), L"");
 
@@ -152,7 +152,7 @@ TEST_F(WindowTest, ChangingTheDirectionIsOneRecalculationWithTheNewItemIndex) {
     click(rechts);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].itemIndex, 1);
-    EXPECT_EQ(teilwerk::calcState().Richtung, 1);
+    EXPECT_EQ(window->form().state().Richtung, 1);
     click(rechts);
     EXPECT_EQ(runs.size(), 1u) << "a click on the checked item changes nothing";
     click(window->rgRichtung.Handle, 40, 2);
@@ -372,7 +372,7 @@ TEST_F(WindowTest, HasAFixedSizeWithoutMaximizeBox) {
 TEST(WindowScaling, GrowsWithTheTextHeightOfTheWindowFont) {
     for (int dpi : {96, 120, 144}) {
         SCOPED_TRACE(dpi);
-        TfrmMain w(GetModuleHandleW(nullptr), dpi);
+        TfrmMain w(GetModuleHandleW(nullptr), u",", dpi);
         const int h = w.textHeight();
         const auto s = [h](int v) { return (v * h + 8) / 16; };
         if (dpi == 96) {

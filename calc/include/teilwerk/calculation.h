@@ -19,18 +19,16 @@
 
 namespace teilwerk {
 
-// The process-wide calculation state; every field is zero until setDefaults() runs.
+// The calculation state of one form; every field is zero until setDefaults() runs on it.
 // Richtung: -1 = the blade leans away from the fence ("nach links"), +1 = toward it.
 struct CalcState {
     std::int8_t Richtung;
     double Dicke, Hoehe, Breite, Anschlag, Winkel, Schnitt;
 };
 
-CalcState& calcState();
-
-// What the window's creation does to the state: Schnitt = 4.24, Richtung = -1, Dicke = 3.0,
+// What the window's creation does to its state: Schnitt = 4.24, Richtung = -1, Dicke = 3.0,
 // Winkel = 45.0, nothing else. It computes nothing.
-void setDefaults();
+void setDefaults(CalcState& state);
 
 // The four input texts exactly as the fields show them, and the direction group's ItemIndex
 // (0 = "nach links", 1 = "nach rechts", -1 = nothing selected).
@@ -44,7 +42,7 @@ struct CalcOutputs {
     std::optional<std::u16string> Schnitt, Anschlag;
 };
 
-// One whole recalculation:
+// One whole recalculation of the state, reading and writing number texts with the separator:
 //   1. Richtung = -1 for ItemIndex 0, otherwise +1.
 //   2. Kerf block, skipped if the angle or thickness text is empty (no characters; " " is not
 //      empty): Winkel = angle text, Dicke = thickness text,
@@ -65,6 +63,19 @@ struct CalcOutputs {
 //   {"90", "3,0", "20", "100", 0}          -> Schnitt "-1,19604E20", no Anschlag (tan is 0)
 //   {"-90", "3,0", "20", "100", 0}         -> Schnitt "-1,19604E20", Anschlag "-1,39538E20"
 //   {"45", "3,0", "1e400", "100", 0}       -> no Anschlag, Hoehe keeps its value
-CalcOutputs recalculate(const CalcInputs& in);
+CalcOutputs recalculate(CalcState& state, const CalcInputs& in, char16_t separator);
+
+// The fence distance of the recalculation's fence block for these values, in extended precision
+// and in the same steps, before it is stored; empty where the block fails (a division by zero at
+// exactly 90 degrees, an invalid operation, an overflow) and for an operand that is not finite.
+//   (-1, 20, 100, 45, 4.6) -> 37.7   (+1, 20, 100, 45, 4.6) -> 57.7
+//   (-1, 20, 100, 90, 4.6) -> empty
+std::optional<long double> fenceDistance(std::int8_t Richtung, double Hoehe, double Breite,
+                                         double Winkel, double Schnitt);
+
+// The thickness whose kerf is Schnitt at the angle Winkel: Schnitt * cos((pi * Winkel) / 180),
+// the kerf block's cosine, in extended precision; empty only for an operand that is not finite.
+//   (45, 4.6) -> 3.2526911934581...   (0, 4.6) -> 4.6
+std::optional<long double> thicknessForKerf(double Winkel, double Schnitt);
 
 } // namespace teilwerk

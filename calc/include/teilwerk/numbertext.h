@@ -27,19 +27,11 @@ class EConvertError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The user's regional number format, as far as number texts use it.
-struct FormatSettings {
-    char16_t decimalSeparator = u'.';
-};
-
-// The process-wide record; the front ends fill it at start-up and on every settings change.
-FormatSettings& formatSettings();
-
 // The separator that a regional decimal symbol gives: the symbol itself when it is exactly one
 // UTF-16 character, "." otherwise ("," -> ',', "" -> '.', ",," -> '.').
 char16_t decimalSeparatorFor(std::u16string_view symbol);
 
-// Reads a number text with the current decimal separator:
+// Reads a number text with the given decimal separator:
 //   [blanks] [+|-] digits [separator digits] [(E|e) [+|-] digits] [blanks]
 // where only U+0020 is a blank, either digit run of the mantissa may be empty but not the whole
 // mantissa, and an empty exponent is 0 ("1E" -> 1). The exponent stops at the digit that makes it
@@ -52,15 +44,15 @@ char16_t decimalSeparatorFor(std::u16string_view symbol);
 // beyond the extended range ("1e4999"); a value too small becomes subnormal or zero ("1e-4940").
 // Computes in 64-bit precision rounding to nearest whatever the caller's x87 mode, and leaves the
 // caller's control word and exception flags as it found them.
-long double textToNumber(std::u16string_view text);
+long double textToNumber(std::u16string_view text, char16_t separator);
 
-// Writes a double in the fixed-point form with precision 6 and 2 decimals, with the current
+// Writes a double in the fixed-point form with precision 6 and 2 decimals, with the given
 // decimal separator: the value is first rounded to 18 significant digits (ties to even), then half
 // away from zero at the kept place, so 1011.005 (stored a little below) -> "1011,01" and 0.015
 // (stored a little below) -> "0,01". Up to six integer digits it writes exactly two decimals,
 // beyond that the scientific form ("1E06", "1,2E20"); a value that keeps no digit is "0,00" with
 // no sign; NaN -> "NAN", infinities -> "INF" and "-INF".
 // Never fails, allocates nothing but the result, and leaves the floating-point state as it was.
-std::u16string numberToText(double value);
+std::u16string numberToText(double value, char16_t separator);
 
 } // namespace teilwerk

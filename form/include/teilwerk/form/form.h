@@ -12,21 +12,19 @@
 //   teilwerk_ui     the Qt window          teilwerk_win32   the Win32 window
 //
 // One keystroke, end to end. The window shows its presets ("3,0", "45", "4,24", "nach links"),
-// and the user types "2" into edHoehe.
-// - Qt: QLineEdit emits textEdited, which it does once for every edit by the user and never for
-//   setText. TfrmMain passes the field and its new text to Form::inputChanged.
-// - Win32: the edit control sends EN_CHANGE to the window, for the program's own SetWindowText as
-//   well; TfrmMain ignores those while it writes, drops the second report that Wine makes of one
-//   undo, and passes the field and its new text to Form::inputChanged.
-// Form::inputChanged keeps the text and runs the one recalculation, edDickeChange: the four texts
-// as the form holds them and the direction's ItemIndex (0) go to teilwerk::recalculate, which
-// stores angle, thickness and kerf and returns the kerf text "4,24" and no fence text, because the
-// width is empty. The kerf field already shows "4,24", so the FormUpdate names no field to write,
-// and edSchnitt and edAnschlag stay as they are. Had the kerf changed, the update would carry its
-// new text and the window would write it (setText, SetWindowText); that write is no user edit and
-// starts no recalculation.
-// A change of direction comes the same way through Form::directionChanged, a change of the
-// regional decimal symbol through Form::separatorChanged.
+// and the user types "2" into edHoehe. The window passes the field and its new text to
+// Form::inputChanged (each window's header says which of its toolkit's events that is and which it
+// must drop). The form keeps the text and runs the one recalculation, edDickeChange: the four
+// texts as the form holds them and the direction's ItemIndex (0) go to teilwerk::recalculate with
+// the form's own calculation state and decimal separator; it stores angle, thickness and kerf and
+// returns the kerf text "4,24" and no fence text, because the width is empty. The kerf field
+// already shows "4,24", so the FormUpdate names no field to write, and edSchnitt and edAnschlag
+// stay as they are. Had the kerf changed, the update would carry its new text for
+// Result::Schnitt and the window would write it; that write is no user edit and starts no
+// recalculation.
+// A change of direction comes the same way through Form::directionChanged, the regional decimal
+// symbol through Form::separatorChanged: the first one from the start-up, before the window shows
+// its presets, then every change the desktop or the system announces.
 
 #include <teilwerk/calculation.h>
 #include <teilwerk/form/layout.h>
@@ -45,8 +43,13 @@ enum class Input { Dicke, Winkel, Hoehe, Breite };
 inline constexpr std::array<Input, 4> allInputs{Input::Dicke, Input::Winkel, Input::Hoehe,
                                                 Input::Breite};
 
-// The field's name in the form: Input::Dicke -> "edDicke".
+// The two result fields, which only the recalculation writes.
+enum class Result { Schnitt, Anschlag };
+inline constexpr std::array<Result, 2> allResults{Result::Schnitt, Result::Anschlag};
+
+// The field's name in the form: Input::Dicke -> "edDicke", Result::Anschlag -> "edAnschlag".
 std::string_view nameOf(Input input);
+std::string_view nameOf(Result result);
 // The input of that name; empty for a name that is no input ("edSchnitt", "Label1").
 std::optional<Input> inputNamed(std::string_view name);
 
@@ -59,26 +62,33 @@ std::optional<Input> inputNamed(std::string_view name);
 //   struck through. A new decimal symbol under which the texts still read to the same values
 //   leaves a result current, though its own text keeps the old symbol until it is written again.
 struct Marks {
-    std::array<bool, 4> invalid{}; // by Input
-    bool kerfOutOfDate = false, fenceOutOfDate = false;
+    std::array<bool, 4> invalid{};   // by Input
+    std::array<bool, 2> outOfDate{}; // by Result
 
     bool isInvalid(Input input) const { return invalid[static_cast<std::size_t>(input)]; }
+    bool isOutOfDate(Result result) const { return outOfDate[static_cast<std::size_t>(result)]; }
     friend bool operator==(const Marks&, const Marks&) = default;
 };
 
 // What a window must do after a user action: write these result texts, each only present when it
 // differs from what the field shows, and show these marks.
 struct FormUpdate {
-    std::optional<std::u16string> Schnitt, Anschlag;
+    std::array<std::optional<std::u16string>, 2> results; // by Result
     Marks marks;
+
+    const std::optional<std::u16string>& text(Result result) const {
+        return results[static_cast<std::size_t>(result)];
+    }
     friend bool operator==(const FormUpdate&, const FormUpdate&) = default;
 };
 
 class Form {
   public:
-    // The presets of the layout: the input and result texts and the checked direction item. The
-    // layout writes its number presets with a decimal comma; the form holds them with the
-    // separator in force ("3,0" and "4,24", or "3.0" and "4.24"), which the window shows.
+    // The presets of the layout: the input and result texts, their tooltips and the checked
+    // direction item. The calculation state is all zero and the decimal separator '.' until
+    // separatorChanged says otherwise. The layout writes its number presets with a decimal comma;
+    // until FormCreate the form holds them with the separator in force ("3,0" and "4,24", or
+    // "3.0" and "4.24"), which the window shows.
     explicit Form(const FormLayout& layout);
 
     // The window's creation event: gives the calculation state its defaults. Touches no field.
@@ -96,22 +106,29 @@ class Form {
     // checked one, nothing when it is the same (a click on the checked item).
     FormUpdate directionChanged(int itemIndex);
 
-    // The regional decimal symbol may have changed (every notification of the desktop or the
-    // system, also when nothing changed): the separator that number texts use from now on. No
-    // field is rewritten and nothing is recalculated; the next recalculation reads the texts
-    // with the new separator.
+    // The regional decimal symbol, at start-up and whenever it may have changed (every
+    // notification of the desktop or the system, also when nothing changed): the separator that
+    // number texts use from now on (decimalSeparatorFor: ",," -> '.'). After FormCreate no field
+    // is rewritten and nothing is recalculated; the next recalculation reads the texts with the
+    // new separator.
     FormUpdate separatorChanged(std::u16string_view decimalSymbol);
 
     // The recalculation from the texts and the direction the form holds.
     FormUpdate edDickeChange();
 
     const std::u16string& text(Input input) const { return m_inputs[index(input)]; }
-    const std::u16string& kerfText() const { return m_kerf; }
-    const std::u16string& fenceText() const { return m_fence; }
+    const std::u16string& text(Result result) const { return m_results[index(result)]; }
     int itemIndex() const { return m_itemIndex; }
     const Marks& marks() const { return m_marks; }
+    // What a screen reader hears of a field's mark: a marked input's tooltip and "ungültig", an
+    // out-of-date result's "veraltet"; empty while the field is unmarked and keeps its own.
+    //   "12,5 mm" in edBreite -> "Gesamtbreite des Werkstücks, ungültig"
+    std::u16string markDescription(Input input) const;
+    std::u16string markDescription(Result result) const;
     // The direction item that is the tab stop now.
     int tabStopItem() const;
+    const CalcState& state() const { return m_state; }
+    char16_t decimalSeparator() const { return m_separator; }
 
     // The picture of the set-up: to scale while everything is current; otherwise the last set-up
     // that was, greyed, with a line naming the input that is missing or does not read; before
@@ -125,6 +142,7 @@ class Form {
 
   private:
     static std::size_t index(Input input) { return static_cast<std::size_t>(input); }
+    static std::size_t index(Result result) { return static_cast<std::size_t>(result); }
 
     // The values a shown result was computed from, as the state held them.
     struct KerfBasis {
@@ -134,13 +152,21 @@ class Form {
         double Hoehe, Breite, Winkel, Schnitt;
         int Richtung;
     };
+    void applyPresets();
     // Records what the blocks that got to the end computed from, and updates the marks.
     void noteResults(const CalcOutputs& out);
     void updateMarks();
 
+    // The layout's presets as it writes them, for applyPresets.
+    std::array<std::u16string, 4> m_inputPresets;
+    std::array<std::u16string, 2> m_resultPresets;
+    std::array<std::u16string, 4> m_toolTips; // by Input
     std::array<std::u16string, 4> m_inputs;
-    std::u16string m_kerf, m_fence;
+    std::array<std::u16string, 2> m_results;
     int m_itemIndex = -1;
+    CalcState m_state{};
+    char16_t m_separator = u'.';
+    bool m_created = false; // FormCreate has run
     std::optional<KerfBasis> m_kerfBasis;
     std::optional<FenceBasis> m_fenceBasis;
     std::optional<SetupValues> m_lastSetup; // the last set-up in which everything was current

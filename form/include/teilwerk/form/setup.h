@@ -2,8 +2,8 @@
 #pragma once
 
 // The picture of the set-up in the help window: the cross-section of the cut as the operator sees
-// it standing in front of the saw, true to scale, in millimetres. Each window only scales these
-// shapes into its drawing area and paints them.
+// it standing in front of the saw, true to scale, in millimetres. The help window's picture
+// (teilwerk/form/help.h) fits these shapes into its drawing area.
 //
 // Coordinates: x to the right, y up; the table top is y = 0 and the fence's face is x = 0, the
 // fence standing to the right of the blade. The workpiece of width B and height H lies against
@@ -33,7 +33,18 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-enum class Part { Table, Fence, Workpiece, LeftHalf, RightHalf, Kerf };
+// The shapes, then the marks drawn over them.
+enum class Part {
+    Table,
+    Fence,
+    Workpiece,
+    LeftHalf,
+    RightHalf,
+    Kerf,
+    FenceDimension,
+    KerfDimension,
+    BladeAngle
+};
 
 // A closed outline, corner by corner.
 struct Shape {
@@ -45,6 +56,7 @@ struct Shape {
 // from-to, moved by offset millimetres to its left as seen from `from` (a horizontal dimension
 // from right to left with a positive offset lies below its points).
 struct Dimension {
+    Part part = Part::FenceDimension;
     Point from, to;
     double offset = 0;
     std::u16string text;
@@ -84,16 +96,6 @@ struct SetupValues {
 // Both ends stay put when from and to coincide.
 std::pair<Point, Point> dimensionLine(const Dimension& dimension);
 
-// The colours of the picture, the same in both windows. A part's fill: the two halves in two
-// tints, so that they stand apart and are seen to be alike.
-FormColor fillOf(Part part);
-// A current set-up is outlined and labelled in the system's text colour on its base colour. A
-// greyed or schematic set-up has no colour: outlines and texts in this grey, each fill as its grey
-// value, a little lighter: (r * 11 + g * 16 + b * 5) / 32, times 1.15, at most 255.
-//   {240, 220, 180} -> {253, 253, 253}   {70, 70, 70} -> {80, 80, 80}
-inline constexpr FormColor plainInk{130, 130, 130};
-FormColor faded(FormColor color);
-
 // The drawing of a set-up, to scale. A set-up that cannot be drawn sensibly (a width, kerf or
 // height that is not positive and finite, an angle too steep, a workpiece too flat or too tall,
 // a value too large) gives the schematic drawing with a note that says why.
@@ -102,11 +104,5 @@ SetupDrawing drawSetup(const SetupValues& values);
 // A workpiece of 100 x 40 with a band leaning as the direction says, not to scale and without
 // numbers, with the note.
 SetupDrawing schematicSetup(int richtung, std::u16string note);
-
-// The help text below the drawing, paragraph by paragraph.
-const std::vector<std::u16string_view>& helpParagraphs();
-
-// The help window's title.
-inline constexpr std::u16string_view helpWindowTitle = u"Teilwerk – Hilfe";
 
 } // namespace teilwerk::form

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: MIT
+#include <teilwerk/form/help.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace teilwerk::form {
+namespace {
+
+constexpr double degree = std::numbers::pi / 180.0;
+
+// The text height of the window font at 96 dpi, which the pixel sizes below are given for.
+constexpr int designTextHeight = 16;
+
+Point operator+(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Point operator-(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Point operator*(Point a, double f) {
+    return {a.x * f, a.y * f};
+}
+double lengthOf(Point a) {
+    return std::hypot(a.x, a.y);
+}
+
+// Turns a drawing's millimetres into the area's pixels and collects the operations.
+class Painter {
+  public:
+    Painter(const SetupDrawing& d, FormSize area, const MeasureText& measure)
+        : m_drawing(d), m_measure(measure) {
+        const int textHeight = measure(u"0").height;
+        m_unit = textHeight > 0 ? double(textHeight) / designTextHeight : 1.0;
+        const double margin = 8 * m_unit;
+        const double width = area.width - 2 * margin, height = area.height - 2 * margin;
+        m_scale = std::min(width / (d.right - d.left), height / (d.top - d.bottom));
+        // The extent centred in the area.
+        m_left = margin + (width - m_scale * (d.right - d.left)) / 2;
+        m_top = margin + (height - m_scale * (d.top - d.bottom)) / 2;
+        m_picture.plain = d.greyed || d.schematic;
+        m_ink = m_picture.plain ? plainInk : sheetInk;
+    }
+
+    bool fits() const { return std::isfinite(m_scale) && m_scale > 0; }
+
+    HelpPicture paint() && {
+        for (const Shape& shape : m_drawing.shapes)
+            addShape(shape);
+        for (const Dimension& dimension : m_drawing.dimensions)
+            addDimension(dimension);
+        if (m_drawing.angle)
+            addAngle(*m_drawing.angle);
+        return std::move(m_picture);
+    }
+
+  private:
+    Point at(const Point& q) const {
+        return {m_left + (q.x - m_drawing.left) * m_scale, m_top + (m_drawing.top - q.y) * m_scale};
+    }
+
+    DrawOp& add(DrawOp::Kind kind, Part part, std::vector<Point> points) {
+        DrawOp& op = m_picture.ops.emplace_back();
+        op.kind = kind;
+        op.part = part;
+        op.points = std::move(points);
+        op.ink = m_ink;
+        op.penWidth = m_unit;
+        return op;
+    }
+
+    // Centred on a point.
+    void addText(Part part, Point centre, const std::u16string& text) {
+        const FormSize size = m_measure(text);
+        DrawOp& op = add(DrawOp::Kind::Text, part,
+                         {{centre.x - size.width / 2.0, centre.y - size.height / 2.0}});
+        op.text = text;
+        op.textSize = size;
+    }
+
+    void addShape(const Shape& shape) {
+        if (shape.outline.size() < 3)
+            return;
+        std::vector<Point> corners;
+        for (const Point& q : shape.outline)
+            corners.push_back(at(q));
+        DrawOp& op = add(DrawOp::Kind::Polygon, shape.part, std::move(corners));
+        op.fill = m_picture.plain ? faded(fillOf(shape.part)) : fillOf(shape.part);
+        // The workpiece's outline a little stronger, so that its halves read as one piece.
+        if (shape.part == Part::Workpiece)
+            op.penWidth = 1.5 * m_unit;
+    }
+
+    // Extension lines from the points a little beyond the dimension line, the line with an
+    // arrowhead at each end, and the text beside it, away from the points.
+    void addDimension(const Dimension& dim) {
+        const Point a = at(dim.from), b = at(dim.to);
+        const double length = lengthOf(b - a);
+        if (!(length > 0))
+            return;
+        const Point along = (b - a) * (1 / length);
+        const Point side{-along.y, along.x};
+        const auto [lineFrom, lineTo] = dimensionLine(dim);
+        const Point la = at(lineFrom), lb = at(lineTo);
+        const Point shift = la - a;
+        add(DrawOp::Kind::Line, dim.part, {a, la + shift * 0.15});
+        add(DrawOp::Kind::Line, dim.part, {b, lb + shift * 0.15});
+        add(DrawOp::Kind::Line, dim.part, {la, lb});
+        for (const auto& [tip, inward] : {std::pair{la, along}, std::pair{lb, along * -1}}) {
+            const Point back = tip + inward * (6 * m_unit);
+            DrawOp& head = add(DrawOp::Kind::Polygon, dim.part,
+                               {tip, back + side * (2.5 * m_unit), back - side * (2.5 * m_unit)});
+            head.fill = m_ink;
+        }
+        const double shiftLength = lengthOf(shift);
+        const Point away = shiftLength > 0 ? shift * (1 / shiftLength) : Point{};
+        addText(dim.part, (la + lb) * 0.5 + away * (m_measure(dim.text).height * 0.7), dim.text);
+    }
+
+    // The arc from the vertical to the band around its foot, and the angle's text beyond the
+    // middle of the arc.
+    void addAngle(const AngleMark& angle) {
+        const Point v = at(angle.vertex);
+        const double r = angle.radius * m_scale;
+        const double start = std::min(angle.fromDegrees, angle.toDegrees);
+        const double sweep = std::abs(angle.toDegrees - angle.fromDegrees);
+        const auto onCircle = [&](double degrees, double radius) {
+            return v + Point{std::cos(degrees * degree), -std::sin(degrees * degree)} * radius;
+        };
+        // Shorter than two pixels it would not show; and a painter that takes the arc by its ends
+        // would draw a whole circle once they round to the same pixel.
+        if (sweep * degree * r >= 2) {
+            DrawOp& arc = add(
+                DrawOp::Kind::Arc, Part::BladeAngle,
+                {v - Point{r, r}, v + Point{r, r}, onCircle(start, r), onCircle(start + sweep, r)});
+            arc.startDegrees = start;
+            arc.sweepDegrees = sweep;
+        }
+        addText(Part::BladeAngle, onCircle(start + sweep / 2, r + 12 * m_unit), angle.text);
+    }
+
+    const SetupDrawing& m_drawing;
+    const MeasureText& m_measure;
+    double m_unit = 1, m_scale = 0, m_left = 0, m_top = 0;
+    FormColor m_ink;
+    HelpPicture m_picture;
+};
+
+} // namespace
+
+const std::vector<std::u16string_view>& helpParagraphs() {
+    static const std::vector<std::u16string_view> paragraphs{
+        u"Die Zeichnung zeigt den Schnitt von vorn, wie Sie vor der Säge stehen: rechts der "
+        u"Anschlag auf dem Tisch, links davon das Werkstück, das am Anschlag anliegt, und der "
+        u"schräge Schnitt, der es in zwei gleiche Hälften teilt.",
+        u"Sägeblattdicke: die Schnittdicke des Sägeblatts, also die Breite der Zähne. "
+        u"Winkel: die Neigung des Sägeblatts gegen die Senkrechte. Höhe und Breite: die Maße "
+        u"des Werkstücks im Querschnitt.",
+        u"„nach links“: das Sägeblatt neigt sich vom Anschlag weg. „nach rechts“: es neigt sich "
+        u"zum Anschlag hin. Schauen Sie an Ihrer Säge nach, wohin sich das Blatt neigt.",
+        u"Schnittbreite: so breit ist der Schnitt quer durch das Werkstück gemessen; sie wächst "
+        u"mit dem Winkel. Prüfen Sie sie mit einem Probeschnitt in einem Reststück.",
+        u"Anschlag: der Abstand vom Anschlag bis zur nahen Kante des Schnitts, gemessen auf der "
+        u"Tischoberfläche, nicht bis zur Mitte des Sägeblatts.",
+        u"Ein rot hinterlegtes Feld lässt sich nicht lesen; ein durchgestrichenes Ergebnis passt "
+        u"nicht mehr zu den Eingaben.",
+    };
+    return paragraphs;
+}
+
+FormSize helpWindowSize(int textHeight) {
+    return {scaled(520, textHeight, designTextHeight), scaled(560, textHeight, designTextHeight)};
+}
+
+FormRect helpWindowPlace(const FormRect& main, FormSize help, const FormRect& work,
+                         int textHeight) {
+    const int gap = scaled(8, textHeight, designTextHeight);
+    int left = main.right() + gap;
+    if (left + help.width > work.right())
+        left = main.left - gap - help.width;
+    left = std::max(work.left, std::min(left, work.right() - help.width));
+    const int top = std::max(work.top, std::min(main.top, work.bottom() - help.height));
+    return {left, top, help.width, help.height};
+}
+
+AccessibleText accessibleTextOf(HelpPart part, const SetupDrawing& drawing) {
+    switch (part) {
+    case HelpPart::Picture:
+        return {u"Zeichnung des Schnitts", drawing.description};
+    case HelpPart::Note:
+        return {u"Hinweis zur Zeichnung", drawing.note};
+    case HelpPart::Text:
+        break;
+    }
+    std::u16string text;
+    for (std::u16string_view paragraph : helpParagraphs()) {
+        if (!text.empty())
+            text += u'\n';
+        text += paragraph;
+    }
+    return {u"Hilfe", std::move(text)};
+}
+
+FormColor fillOf(Part part) {
+    switch (part) {
+    case Part::Table:
+        return {196, 196, 196};
+    case Part::Fence:
+        return {120, 132, 150};
+    case Part::Workpiece:
+        return {240, 220, 180};
+    case Part::LeftHalf:
+        return {226, 186, 120};
+    case Part::RightHalf:
+        return {176, 206, 140};
+    case Part::Kerf:
+        return {70, 70, 70};
+    case Part::FenceDimension:
+    case Part::KerfDimension:
+    case Part::BladeAngle:
+        break;
+    }
+    return sheetInk;
+}
+
+FormColor faded(FormColor c) {
+    const int grey = (c.red * 11 + c.green * 16 + c.blue * 5) / 32;
+    const auto v = static_cast<unsigned char>(std::min(255, grey * 115 / 100));
+    return {v, v, v};
+}
+
+HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const MeasureText& measure) {
+    HelpPicture sheet;
+    sheet.plain = drawing.greyed || drawing.schematic;
+    if (drawing.shapes.empty())
+        return sheet;
+    Painter painter(drawing, area, measure);
+    if (!painter.fits())
+        return sheet;
+    return std::move(painter).paint();
+}
+
+} // namespace teilwerk::form

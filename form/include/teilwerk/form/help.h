@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The help window that F1 opens, as both windows show it: its title and text, its size and its
+// place beside the main window, the accessible names of its parts, and its picture of the set-up
+// as a list of drawing operations in pixels. A window creates its controls, measures texts in its
+// font, and walks the list with its painter; every coordinate, pen and colour of the picture is
+// decided here.
+//
+// The picture is a sheet of its own: the same white paper, black ink and tints whatever the
+// system's colours, so that the parts keep their contrast. A set-up that is greyed (an earlier
+// one) or schematic (not to scale) is drawn plain: grey ink and the fills' grey values.
+//
+// Pixel sizes are given for the window font at 96 dpi, whose "0" is 16 pixels high, and grow with
+// the text height the window measures: the help window, the margin, the arrowheads, the pens and
+// the distances of the labels, as the main window's layout does.
+
+#include <teilwerk/form/layout.h>
+#include <teilwerk/form/setup.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teilwerk::form {
+
+inline constexpr std::u16string_view helpWindowTitle = u"Teilwerk – Hilfe";
+
+// The help text below the picture, paragraph by paragraph.
+const std::vector<std::u16string_view>& helpParagraphs();
+
+// The help window's client area for the window font's text height: 520 x 560 at 16, 650 x 700 at
+// 20.
+FormSize helpWindowSize(int textHeight);
+
+// Where the help window's frame goes the first time it opens, in screen pixels: beside the main
+// window's frame, 8 pixels (at text height 16) to its right where the work area has room, else
+// to its left, its top level with the main window's; and inside the work area either way.
+//   main {100, 80, 370 x 280}, help 536 x 599, work {0, 0, 1280 x 1024} -> {478, 80, 536 x 599}
+//   main {700, 80, 370 x 280}, same help and work                       -> {156, 80, 536 x 599}
+FormRect helpWindowPlace(const FormRect& mainFrame, FormSize helpFrame, const FormRect& workArea,
+                         int textHeight);
+
+// The parts of the help window a screen reader tells apart: the picture, the line under it that
+// says why the picture is greyed or schematic, and the help text. Each has a fixed name; its
+// description says what it shows: the set-up in words (which begins with the note when there is
+// one), the note, the help text.
+enum class HelpPart { Picture, Note, Text };
+struct AccessibleText {
+    std::u16string name, description;
+    friend bool operator==(const AccessibleText&, const AccessibleText&) = default;
+};
+AccessibleText accessibleTextOf(HelpPart part, const SetupDrawing& drawing);
+
+// The colours of the picture. A part's fill: the two halves in two tints, so that they stand
+// apart and are seen to be alike. Dimensions and the angle have no fill: they are drawn in ink.
+inline constexpr FormColor sheetColor{255, 255, 255};
+inline constexpr FormColor sheetInk{0, 0, 0};
+// Plain: outlines and texts in this grey, each fill as its grey value, a little lighter:
+// (r * 11 + g * 16 + b * 5) / 32, times 1.15, at most 255.
+//   {240, 220, 180} -> {253, 253, 253}   {70, 70, 70} -> {80, 80, 80}
+inline constexpr FormColor plainInk{130, 130, 130};
+FormColor fillOf(Part part);
+FormColor faded(FormColor color);
+
+// One operation of the picture, in pixels from the drawing area's top-left corner, y down.
+// - Line: points {from, to}, in ink, penWidth wide.
+// - Polygon: its corners (three or more), filled with fill and outlined in ink, penWidth wide.
+// - Arc: points {top-left, bottom-right} of its circle's bounding square, then its {start, end}
+//   on the circle; it runs counter-clockwise as seen from start to end, which startDegrees and
+//   sweepDegrees (> 0) say again as angles, 0 at three o'clock and counter-clockwise as seen.
+// - Text: points {top-left corner of the text}, in ink; textSize is its extent as measured.
+struct DrawOp {
+    enum class Kind { Line, Polygon, Arc, Text };
+    Kind kind = Kind::Line;
+    Part part = Part::Table; // what it belongs to
+    std::vector<Point> points;
+    FormColor ink;
+    double penWidth = 1;
+    FormColor fill;
+    double startDegrees = 0, sweepDegrees = 0;
+    std::u16string text;
+    FormSize textSize;
+};
+
+struct HelpPicture {
+    FormColor background = sheetColor;
+    bool plain = false;      // greyed or schematic
+    std::vector<DrawOp> ops; // in painting order: the shapes, then dimensions and angle on top
+};
+
+// A text's extent in the font the picture's texts are painted in: its advance width, and the
+// font's text height (the height of "0", as the window's layout measures it).
+using MeasureText = std::function<FormSize(std::u16string_view text)>;
+
+// The drawing fitted into an area of that size with a margin, centred, y up turned y down; a
+// drawing without shapes, or an area too small for one, gives the sheet alone.
+HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const MeasureText& measure);
+
+} // namespace teilwerk::form

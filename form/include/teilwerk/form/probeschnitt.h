@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The test cut: before the real workpiece, the user cuts a scrap of the same height and width
+// with the fence where it stands, measures the two halves with a caliper and types the widths.
+// This turns them into the kerf the saw really cut, what to do with the fence, and, with the top
+// face measured too, the angle the saw really cut. The help window only shows the lines it answers
+// and offers the thickness to take over into the main window.
+//
+// The measures, in millimetres, across each half:
+//   a   the half that lay against the fence, on its face that lay on the table
+//   b   the other half, on its face that lay on the table
+//   a'  (optional) the half against the fence, on its top face
+// With the main window's width B, height H, angle W and direction R (-1 "nach links", +1 "nach
+// rechts"):
+//   kerf         k = B - a - b
+//   correction   with a':    D = (B - k)/2 - (a + a')/2
+//                without a': D = A(k) - a, A(k) the recalculation's fence distance with the kerf k
+//                            (teilwerk::fenceDistance)
+//                D > 0: the fence moves D away from the blade, D < 0: |D| toward it, shown in
+//                hundredths. While |D| is below 0,05 to the thousandth the fence is right: 0,049
+//                is right, and a decimal 0,05 is not, though the doubles of the texts may put it
+//                a hair below.
+//   real angle   atan(|a' - a| / H), in degrees. The cut leaned away from the fence when the
+//                fence half is wider on top (a' > a), toward it when narrower; "nach links" leans
+//                away, "nach rechts" toward. A warning when the signed angles, away counted
+//                negative, lie more than 0,2 degrees apart; it says when the lean was the other
+//                way. A lean the other way by a hair, both angles within 0,2 degrees of the
+//                vertical, is no more than the caliper can tell and gets no warning.
+//                Shown with one decimal, rounded half away from zero: 43,95 -> "44,0".
+//   thickness    k * cos W (teilwerk::thicknessForKerf): with it, the recalculation's kerf is k at
+//                the main window's angle, and its fence follows.
+//
+// The main window's values as the section takes them:
+// - A negative angle is the blade leaning the other way, as in the main window: -45 "nach links"
+//   gives what 45 "nach rechts" gives, the fence, the lean and the thickness alike.
+// - The height must be above zero. The angle is measured over it, and a scrap has a height; the
+//   main window's mirroring by a negative height is arithmetic, not a cut one can make.
+// - The width must be above zero and the angle between -90 and 90 degrees (exclusive): beyond
+//   those the blade cuts nothing a caliper could measure.
+// - Each measure must lie above zero and below the width, and a + b below the width (k > 0).
+//
+// Worked example with ',': W 45, H 20, B 100, nach links (the main window shows 4,24 and 37,88),
+// a "38,10", b "57,30":
+//   kerf "Gemessene Schnittbreite: 4,60 mm", fence "Anschlag 0,40 mm zum Sägeblatt hin
+//   verschieben", thickness "3,25" (the main window then shows 4,60 and 37,70).
+// Adding a' "57,41": angle "Tatsächlicher Winkel: 44,0°", fence "Anschlag 0,05 mm zum Sägeblatt
+// hin verschieben" (D = (57,30 - 57,41)/2 = -0,055, which the doubles of the texts put a hair
+// below the tie), and the warning that the saw cut 44,0° instead of 45,0°.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace teilwerk::form {
+
+// The three measures of the section, in the order the window shows them.
+enum class Probemass { AnschlagUnten, GegenseiteUnten, AnschlagOben };
+inline constexpr std::array<Probemass, 3> allProbemasse{
+    Probemass::AnschlagUnten, Probemass::GegenseiteUnten, Probemass::AnschlagOben};
+
+// The measure's name, as its caption says it and as the lines name it:
+//   AnschlagUnten -> "Hälfte am Anschlag, unten"   GegenseiteUnten -> "Andere Hälfte, unten"
+//   AnschlagOben -> "Hälfte am Anschlag, oben"
+std::u16string_view nameOf(Probemass mass);
+
+// A value of the main window as the section may use it: current and readable, or not available,
+// with one German line that says why ("Im Hauptfenster fehlt die Breite."), which the section
+// shows as it is.
+struct MainValue {
+    std::optional<double> value;
+    std::u16string whyNot;
+
+    static MainValue current(double v) { return {v, {}}; }
+    static MainValue unavailable(std::u16string why) { return {std::nullopt, std::move(why)}; }
+};
+
+struct ProbeschnittInputs {
+    MainValue Breite, Hoehe, Winkel;
+    // As the calculation state holds it: below zero "nach links", otherwise "nach rechts"
+    // (ItemIndex 0 gives -1, any other +1).
+    int Richtung = -1;
+    // The texts of the three fields as typed, by Probemass; an empty a' was not measured.
+    std::array<std::u16string_view, 3> texts;
+    // The decimal symbol in force, for reading the texts and writing the lines.
+    char16_t decimalSeparator = u',';
+};
+
+// What the section shows. Either refusal holds one line that says why nothing can be worked out
+// (and every other line is empty), or kerf and fence hold their lines, and with a' angle too and
+// warning when the angle is off. No line ever holds "NAN" or "INF".
+struct ProbeschnittResult {
+    std::u16string refusal;
+    std::u16string kerf, fence, angle, warning;
+    // The thickness to take over, as the main window's thickness field would read it ("3,25");
+    // empty while there is nothing to take (a refusal, or a thickness that shows 0,00 near 90
+    // degrees), and the button is disabled then.
+    std::optional<std::u16string> thickness;
+    // By Probemass: the field's text is not empty and does not read, or reads to a value that no
+    // double holds; the same rule as the main window's inputs.
+    std::array<bool, 3> invalid{};
+
+    bool isInvalid(Probemass mass) const { return invalid[static_cast<std::size_t>(mass)]; }
+    // The lines in the order shown: the refusal alone, or kerf, fence, angle, warning as present.
+    std::vector<std::u16string> lines() const;
+    friend bool operator==(const ProbeschnittResult&, const ProbeschnittResult&) = default;
+};
+
+// Works out the section from the main window's values and the three texts. The refusals, first
+// that applies:
+//   a field does not read        "„Hälfte am Anschlag, unten“ ist keine Zahl."  ("… ist zu groß."
+//                                 for a value no double holds)
+//   a main window value          its whyNot, or "Die Werte des Hauptfensters lassen sich nicht
+//   not available or not finite   verwenden."
+//   width, height, angle         "Die Breite im Hauptfenster muss über null liegen.", likewise
+//   out of range                  the height; "Der Winkel im Hauptfenster muss zwischen -90° und
+//                                 90° liegen."
+//   a or b empty                 "Bitte „Hälfte am Anschlag, unten“ messen und eintragen."
+//   a measure out of range       "„…“ muss über null und unter der Breite liegen."
+//   k not above zero             "Die Hälften sind zusammen so breit wie das Werkstück oder
+//                                 breiter; prüfen Sie die Maße."
+//   a value too large to work    "Mit so großen Werten lässt sich nicht rechnen."
+// Never throws but for lack of memory; leaves the floating-point flags and the process-wide
+// format settings as it found them.
+ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in);
+
+} // namespace teilwerk::form

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// The test cut on arbitrary main window values and measures: NaN, infinities, zeros, huge and
+// tiny values, and texts of any bytes. The input:
+//   byte 0: bit 0 the separator (0 ',', 1 '.'); bits 1-3 width, height, angle not available;
+//           bit 4: the measures are three doubles, written as the window writes numbers, instead
+//           of three texts
+//   byte 1: the direction, any 8-bit value
+//   bytes 2-25: width, height and angle, doubles
+//   the rest: three doubles, or three texts split at '\n', one byte per character
+// Beyond sanitizer findings, it aborts when a line shows NAN or INF, when a refusal comes with
+// other lines or without one, when the thickness does not read back to a finite value above zero,
+// or when the call leaves a floating-point flag or the format record changed.
+#include <teilwerk/form/probeschnitt.h>
+#include <teilwerk/numbertext.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace teilwerk;
+using namespace teilwerk::form;
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "probeschnitt_fuzz: %s\n", what);
+    std::abort();
+}
+
+bool showsNoNumberThatIsNot(const std::u16string& line) {
+    return line.find(u"NAN") == std::u16string::npos && line.find(u"INF") == std::u16string::npos;
+}
+
+double doubleAt(const std::uint8_t* data) {
+    double v;
+    std::memcpy(&v, data, sizeof v);
+    return v;
+}
+
+MainValue mainValue(double v, bool unavailable) {
+    return unavailable ? MainValue::unavailable(u"Im Hauptfenster fehlt ein Wert.")
+                       : MainValue::current(v);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t head = 2 + 3 * sizeof(double);
+    if (size < head)
+        return 0;
+    const std::uint8_t flags = data[0];
+    const char16_t separator = (flags & 1) ? u'.' : u',';
+    std::u16string texts[3];
+    if (flags & 16) {
+        if (size < head + 3 * sizeof(double))
+            return 0;
+        for (int i = 0; i < 3; ++i)
+            texts[i] = numberToText(doubleAt(data + head + i * sizeof(double)), separator);
+    } else {
+        int field = 0;
+        for (std::size_t i = head; i < size && field < 3; ++i) {
+            if (data[i] == '\n')
+                ++field;
+            else
+                texts[field] += static_cast<char16_t>(data[i]);
+        }
+    }
+
+    const ProbeschnittInputs in{mainValue(doubleAt(data + 2), flags & 2),
+                                mainValue(doubleAt(data + 10), flags & 4),
+                                mainValue(doubleAt(data + 18), flags & 8),
+                                static_cast<std::int8_t>(data[1]),
+                                {texts[0], texts[1], texts[2]},
+                                separator};
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const ProbeschnittResult r = evaluateProbeschnitt(in);
+    if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
+        fail("a floating-point flag escaped");
+
+    for (const std::u16string* line : {&r.refusal, &r.kerf, &r.fence, &r.angle, &r.warning})
+        if (!showsNoNumberThatIsNot(*line))
+            fail("a line shows NAN or INF");
+    const bool refused = !r.refusal.empty();
+    if (refused == !r.kerf.empty() || r.kerf.empty() != r.fence.empty() ||
+        (refused && (r.thickness || !r.angle.empty() || !r.warning.empty())) ||
+        (!r.warning.empty() && r.angle.empty()))
+        fail("a refusal with other lines, or lines that do not belong together");
+    if (r.thickness) {
+        try {
+            const auto t = static_cast<double>(textToNumber(*r.thickness, separator));
+            if (!std::isfinite(t) || !(t > 0))
+                fail("a thickness that is not finite or not above zero");
+        } catch (const EConvertError&) {
+            fail("a thickness that does not read");
+        }
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return 0;
+}

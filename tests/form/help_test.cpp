@@ -1,0 +1,461 @@
+// SPDX-License-Identifier: MIT
+// The help window as the form lays it out: its picture, read as the user sees it on the screen
+// (in pixels, y down), its size and place, and what a screen reader is told.
+#include "setup_fixture.h"
+
+#include <teilwerk/form/form.h>
+#include <teilwerk/form/help.h>
+#include <teilwerk/utf8.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace teilwerk;
+using namespace teilwerk::form;
+
+namespace {
+
+// Every character 7 pixels wide, the text 16 high: about the window font at 96 dpi.
+FormSize measure(std::u16string_view text) {
+    return {static_cast<int>(text.size()) * 7, 16};
+}
+constexpr FormSize area{500, 300};
+constexpr double tolerance = 1e-9;
+
+std::vector<const DrawOp*> opsOf(const HelpPicture& picture, Part part, DrawOp::Kind kind) {
+    std::vector<const DrawOp*> found;
+    for (const DrawOp& op : picture.ops)
+        if (op.part == part && op.kind == kind)
+            found.push_back(&op);
+    return found;
+}
+
+const DrawOp& onlyOp(const HelpPicture& picture, Part part, DrawOp::Kind kind) {
+    const std::vector<const DrawOp*> found = opsOf(picture, part, kind);
+    if (found.size() != 1)
+        throw std::runtime_error("not exactly one such operation: " + std::to_string(found.size()));
+    return *found.front();
+}
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+Box boxOf(const std::vector<Point>& points) {
+    Box box{points.at(0).x, points.at(0).y, points.at(0).x, points.at(0).y};
+    for (const Point& p : points) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+}
+
+// On the screen, x lies left (-1) or right (+1) of the other, or straight above or below it (0).
+int sideOf(double x, double other) {
+    return x < other - 1e-6 ? -1 : x > other + 1e-6 ? +1 : 0;
+}
+
+Point middle(Point a, Point b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+Point textCentre(const DrawOp& text) {
+    return {text.points.at(0).x + text.textSize.width / 2.0,
+            text.points.at(0).y + text.textSize.height / 2.0};
+}
+
+// The band's edge on the table and on the top of the workpiece, each as its middle point: on the
+// screen, the kerf's corners lowest and highest.
+std::pair<Point, Point> bandFootAndHead(const HelpPicture& picture) {
+    const DrawOp& kerf = onlyOp(picture, Part::Kerf, DrawOp::Kind::Polygon);
+    const Box box = boxOf(kerf.points);
+    std::vector<double> foot, head;
+    for (const Point& p : kerf.points) {
+        if (std::abs(p.y - box.bottom) < tolerance)
+            foot.push_back(p.x);
+        if (std::abs(p.y - box.top) < tolerance)
+            head.push_back(p.x);
+    }
+    const auto centre = [](const std::vector<double>& xs) {
+        return (*std::min_element(xs.begin(), xs.end()) + *std::max_element(xs.begin(), xs.end())) /
+               2;
+    };
+    return {{centre(foot), box.bottom}, {centre(head), box.top}};
+}
+
+class HelpPictureTest : public SetupTest {
+  protected:
+    HelpPicture picture() const { return helpPicture(form.setupDrawing(), area, measure); }
+};
+
+const struct Example {
+    const char16_t *dicke, *winkel, *hoehe, *breite;
+    int itemIndex;
+    int lean; // on the screen: -1 the blade's top leans left, away from the fence; +1 toward it
+} examples[] = {
+    {u"3,0", u"45", u"20", u"100", 0, -1},
+    {u"3,0", u"45", u"20", u"100", 1, +1},
+    {u"3,0", u"30", u"20", u"100", 0, -1},
+    {u"3,0", u"-30", u"20", u"100", 0, +1}, // a negative angle mirrors the lean
+    {u"3,0", u"30", u"-20", u"100", 0, +1}, // and so does a negative height
+    {u"2,5", u"15", u"60", u"40", 1, +1},
+};
+
+std::string nameOf(const Example& e) {
+    return toUtf8(e.winkel) + "° " + toUtf8(e.hoehe) + " x " + toUtf8(e.breite) +
+           (e.itemIndex == 0 ? " nach links" : " nach rechts");
+}
+
+} // namespace
+
+TEST_F(HelpPictureTest, TheFenceDistanceRunsBelowTheTableFromTheFenceFaceToTheNearEdgeOfTheKerf) {
+    for (const Example& e : examples) {
+        SCOPED_TRACE(nameOf(e));
+        SetUp();
+        enter(e.dicke, e.winkel, e.hoehe, e.breite, e.itemIndex);
+        const HelpPicture p = picture();
+        ASSERT_FALSE(p.plain);
+        const Box table = boxOf(onlyOp(p, Part::Table, DrawOp::Kind::Polygon).points);
+        const double fenceFace = boxOf(onlyOp(p, Part::Fence, DrawOp::Kind::Polygon).points).left;
+        // The kerf's corner on the table nearest the fence.
+        double nearEdge = -1e300;
+        for (const Point& q : onlyOp(p, Part::Kerf, DrawOp::Kind::Polygon).points)
+            if (std::abs(q.y - table.top) < tolerance)
+                nearEdge = std::max(nearEdge, q.x);
+        ASSERT_LT(nearEdge, fenceFace) << "the kerf lies left of the fence";
+
+        // Three lines: two extension lines down from the table's surface, and the dimension line
+        // between them, below the table.
+        const std::vector<const DrawOp*> lines = opsOf(p, Part::FenceDimension, DrawOp::Kind::Line);
+        ASSERT_EQ(lines.size(), 3u);
+        const DrawOp* dimension = nullptr;
+        std::vector<const DrawOp*> extensions;
+        for (const DrawOp* line : lines) {
+            if (std::abs(line->points[0].y - line->points[1].y) < tolerance)
+                dimension = line;
+            else
+                extensions.push_back(line);
+        }
+        ASSERT_NE(dimension, nullptr);
+        const double lineY = dimension->points[0].y;
+        EXPECT_GT(lineY, table.bottom) << "below the table";
+        const double left = std::min(dimension->points[0].x, dimension->points[1].x);
+        const double right = std::max(dimension->points[0].x, dimension->points[1].x);
+        EXPECT_NEAR(left, nearEdge, tolerance);
+        EXPECT_NEAR(right, fenceFace, tolerance);
+        ASSERT_EQ(extensions.size(), 2u);
+        std::vector<double> extensionXs;
+        for (const DrawOp* line : extensions) {
+            EXPECT_NEAR(line->points[0].x, line->points[1].x, tolerance) << "upright";
+            EXPECT_NEAR(line->points[0].y, table.top, tolerance) << "from the table's surface";
+            EXPECT_GT(line->points[1].y, lineY) << "a little beyond the dimension line";
+            extensionXs.push_back(line->points[0].x);
+        }
+        std::sort(extensionXs.begin(), extensionXs.end());
+        EXPECT_NEAR(extensionXs[0], nearEdge, tolerance);
+        EXPECT_NEAR(extensionXs[1], fenceFace, tolerance);
+
+        // An arrowhead at each end, pointing outward.
+        const std::vector<const DrawOp*> heads =
+            opsOf(p, Part::FenceDimension, DrawOp::Kind::Polygon);
+        ASSERT_EQ(heads.size(), 2u);
+        for (const DrawOp* head : heads) {
+            ASSERT_EQ(head->points.size(), 3u);
+            const Point tip = head->points[0];
+            EXPECT_NEAR(tip.y, lineY, tolerance);
+            const bool atLeft = std::abs(tip.x - left) < tolerance;
+            EXPECT_TRUE(atLeft || std::abs(tip.x - right) < tolerance);
+            for (std::size_t i = 1; i < 3; ++i)
+                EXPECT_TRUE(head->points[i].x > left && head->points[i].x < right);
+        }
+        // The number under the line, in its middle.
+        const DrawOp& text = onlyOp(p, Part::FenceDimension, DrawOp::Kind::Text);
+        EXPECT_EQ(text.text, form.fenceText());
+        EXPECT_NEAR(textCentre(text).x, (left + right) / 2, tolerance);
+        EXPECT_GT(text.points[0].y, lineY);
+    }
+}
+
+TEST_F(HelpPictureTest, TheAngleArcRunsFromTheVerticalToTheBandOnTheSideTheBladeLeansTo) {
+    for (const Example& e : examples) {
+        SCOPED_TRACE(nameOf(e));
+        SetUp();
+        enter(e.dicke, e.winkel, e.hoehe, e.breite, e.itemIndex);
+        const HelpPicture p = picture();
+        const auto [foot, head] = bandFootAndHead(p);
+        EXPECT_EQ(sideOf(head.x, foot.x), e.lean) << "the band leans as the blade";
+
+        const DrawOp& arc = onlyOp(p, Part::BladeAngle, DrawOp::Kind::Arc);
+        const Point centre = middle(arc.points[0], arc.points[1]);
+        EXPECT_NEAR(centre.x, foot.x, tolerance) << "around the foot of the band";
+        EXPECT_NEAR(centre.y, foot.y, tolerance);
+        const double radius = (arc.points[1].x - arc.points[0].x) / 2;
+        // One end straight above the foot, the other on the band's centre line, on the side the
+        // blade leans to, whichever way round the arc runs.
+        Point up = arc.points[2], band = arc.points[3];
+        if (std::abs(up.x - centre.x) > tolerance)
+            std::swap(up, band);
+        EXPECT_NEAR(up.x, centre.x, tolerance);
+        EXPECT_NEAR(up.y, centre.y - radius, tolerance);
+        const Point toHead{head.x - foot.x, head.y - foot.y},
+            toEnd{band.x - foot.x, band.y - foot.y};
+        EXPECT_NEAR(toHead.x * toEnd.y - toHead.y * toEnd.x, 0, 1e-6) << "on the centre line";
+        EXPECT_GT(toHead.x * toEnd.x + toHead.y * toEnd.y, 0) << "towards the top, not the table";
+        EXPECT_EQ(sideOf(band.x, centre.x), e.lean);
+        EXPECT_NEAR(arc.sweepDegrees, std::abs(form.state().Winkel), 1e-9);
+        // Counter-clockwise as seen from the start to the end: from the vertical when the blade
+        // leans left, from the band when it leans right.
+        EXPECT_EQ(arc.points[2] == up, e.lean < 0);
+
+        // The angle's text inside the angle, beyond the arc.
+        const DrawOp& text = onlyOp(p, Part::BladeAngle, DrawOp::Kind::Text);
+        EXPECT_EQ(text.text, std::u16string(e.winkel) + u"°");
+        const Point label = textCentre(text);
+        EXPECT_LT(label.y, centre.y);
+        EXPECT_EQ(sideOf(label.x, centre.x), e.lean);
+        EXPECT_GT(std::hypot(label.x - centre.x, label.y - centre.y), radius);
+    }
+}
+
+// Before height and width are typed, and when the set-up cannot be drawn to scale, the picture
+// is schematic: still leaning the way the direction says.
+TEST_F(HelpPictureTest, TheSchematicPictureLeansAsTheDirectionSays) {
+    const struct {
+        const char16_t *winkel, *hoehe, *breite;
+        int itemIndex, lean;
+        const char16_t* words;
+    } cases[] = {
+        {u"45", u"", u"", 0, -1, u"vom Anschlag weg geneigt"},
+        {u"45", u"", u"", 1, +1, u"zum Anschlag hin geneigt"},
+        {u"80", u"20", u"100", 0, -1, u"vom Anschlag weg geneigt"},
+        {u"80", u"20", u"100", 1, +1, u"zum Anschlag hin geneigt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.winkel) + " " + toUtf8(c.hoehe) + " " + std::to_string(c.itemIndex));
+        SetUp();
+        enter(u"3,0", c.winkel, c.hoehe, c.breite, c.itemIndex);
+        const SetupDrawing drawing = form.setupDrawing();
+        ASSERT_TRUE(drawing.schematic);
+        const HelpPicture p = helpPicture(drawing, area, measure);
+        EXPECT_TRUE(p.plain);
+        const auto [foot, head] = bandFootAndHead(p);
+        EXPECT_EQ(sideOf(head.x, foot.x), c.lean);
+        EXPECT_NE(drawing.description.find(c.words), std::u16string::npos)
+            << toUtf8(drawing.description);
+    }
+}
+
+// A steep blade on a wide workpiece: the band runs out of the workpiece through the fence face
+// below the top and through the far side above the table, and the halves are triangles.
+TEST_F(HelpPictureTest, ABandLeavingThroughTheSidesCutsTheHalvesAtTheSides) {
+    enter(u"3,0", u"78", u"20", u"100", 1);
+    ASSERT_FALSE(form.marks().fenceOutOfDate);
+    const SetupDrawing d = form.setupDrawing();
+    ASSERT_FALSE(d.schematic) << toUtf8(d.note);
+    const CalcState& s = form.state();
+    const double lean = std::tan(78 * std::numbers::pi / 180); // across per millimetre up
+    const double nearFoot = d.dimensions.at(0).to.x;           // where the fence distance ends
+    EXPECT_NEAR(nearFoot, -s.Anschlag, tolerance);
+    const double farFoot = nearFoot - s.Schnitt;
+    const double farHead = farFoot + 20 * lean;
+    ASSERT_LT(farFoot, -100);
+    ASSERT_GT(nearFoot + 20 * lean, 0);
+
+    const auto outline = [&d](Part part) {
+        for (const Shape& shape : d.shapes)
+            if (shape.part == part)
+                return shape.outline;
+        return std::vector<Point>{};
+    };
+    // Right: from the near edge on the table to the fence face, up the face to where the band
+    // meets it.
+    const std::vector<Point> right = outline(Part::RightHalf);
+    ASSERT_EQ(right.size(), 3u);
+    EXPECT_EQ(right[0], (Point{nearFoot, 0}));
+    EXPECT_EQ(right[1], (Point{0, 0}));
+    EXPECT_EQ(right[2].x, 0);
+    EXPECT_NEAR(right[2].y, -nearFoot / lean, tolerance);
+    // Left: from where the band's far edge leaves the top, to the far top corner, down the far
+    // side to where the band meets it.
+    const std::vector<Point> left = outline(Part::LeftHalf);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].y, 20);
+    EXPECT_NEAR(left[0].x, farHead, tolerance);
+    EXPECT_EQ(left[1], (Point{-100, 20}));
+    EXPECT_EQ(left[2].x, -100);
+    EXPECT_NEAR(left[2].y, (-100 - farFoot) / lean, tolerance);
+    // The band between them: the rest of the workpiece.
+    const std::vector<Point> kerf = outline(Part::Kerf);
+    ASSERT_EQ(kerf.size(), 6u);
+    EXPECT_EQ(kerf[0], (Point{-100, 0}));
+    EXPECT_EQ(kerf[1], right[0]);
+    EXPECT_EQ(kerf[2], right[2]);
+    EXPECT_EQ(kerf[3], (Point{0, 20}));
+    EXPECT_EQ(kerf[4], left[0]);
+    EXPECT_EQ(kerf[5], left[2]);
+}
+
+// The picture is a sheet of its own: the same paper, ink and tints whatever the system's colours;
+// greyed or schematic, everything in grey.
+TEST_F(HelpPictureTest, PaintsInTheSheetsOwnColoursAndPlainInGrey) {
+    const struct {
+        Part part;
+        FormColor fill, plainFill;
+    } parts[] = {
+        {Part::Table, {196, 196, 196}, {225, 225, 225}},
+        {Part::Fence, {120, 132, 150}, {149, 149, 149}},
+        {Part::Workpiece, {240, 220, 180}, {253, 253, 253}},
+        {Part::LeftHalf, {226, 186, 120}, {217, 217, 217}},
+        {Part::RightHalf, {176, 206, 140}, {212, 212, 212}},
+        {Part::Kerf, {70, 70, 70}, {80, 80, 80}},
+    };
+    enter(u"3,0", u"45", u"20", u"100", 0);
+    const HelpPicture current = picture();
+    form.inputChanged(Input::Breite, u"100x");
+    const HelpPicture greyed = picture();
+    ASSERT_TRUE(form.setupDrawing().greyed);
+    const HelpPicture schematic = helpPicture(schematicSetup(-1, u"Hinweis"), area, measure);
+
+    for (const auto& [p, plain, ink] : {std::tuple{&current, false, FormColor{0, 0, 0}},
+                                        std::tuple{&greyed, true, FormColor{130, 130, 130}},
+                                        std::tuple{&schematic, true, FormColor{130, 130, 130}}}) {
+        SCOPED_TRACE(p == &current ? "current" : p == &greyed ? "greyed" : "schematic");
+        EXPECT_EQ(p->plain, plain);
+        EXPECT_EQ(p->background, (FormColor{255, 255, 255}));
+        for (const auto& part : parts) {
+            SCOPED_TRACE(static_cast<int>(part.part));
+            const DrawOp& shape = onlyOp(*p, part.part, DrawOp::Kind::Polygon);
+            EXPECT_EQ(shape.fill, plain ? part.plainFill : part.fill);
+        }
+        for (const DrawOp& op : p->ops) {
+            EXPECT_EQ(op.ink, ink);
+            if (op.part == Part::FenceDimension && op.kind == DrawOp::Kind::Polygon) {
+                EXPECT_EQ(op.fill, ink) << "arrowheads in ink";
+            }
+        }
+    }
+    EXPECT_NE(parts[3].fill, parts[4].fill) << "the halves apart";
+}
+
+// The pixel sizes grow with the window font, as the main window's layout does: the window font at
+// 120 dpi (text height 20) draws everything a quarter larger around the same picture.
+TEST_F(HelpPictureTest, PensMarginsAndArrowheadsGrowWithTheTextHeight) {
+    enter(u"3,0", u"45", u"20", u"100", 0);
+    const auto measure20 = [](std::u16string_view text) {
+        return FormSize{static_cast<int>(text.size()) * 9, 20};
+    };
+    const HelpPicture at16 = picture();
+    const HelpPicture at20 = helpPicture(form.setupDrawing(), area, measure20);
+    const auto headLength = [](const HelpPicture& p) {
+        const DrawOp* head = opsOf(p, Part::FenceDimension, DrawOp::Kind::Polygon).at(0);
+        return std::abs(middle(head->points[1], head->points[2]).x - head->points[0].x);
+    };
+    EXPECT_NEAR(headLength(at16), 6, tolerance);
+    EXPECT_NEAR(headLength(at20), 7.5, tolerance);
+    EXPECT_EQ(onlyOp(at16, Part::Workpiece, DrawOp::Kind::Polygon).penWidth, 1.5);
+    EXPECT_EQ(onlyOp(at20, Part::Workpiece, DrawOp::Kind::Polygon).penWidth, 1.875);
+    EXPECT_EQ(onlyOp(at16, Part::Kerf, DrawOp::Kind::Polygon).penWidth, 1);
+    EXPECT_EQ(onlyOp(at20, Part::Kerf, DrawOp::Kind::Polygon).penWidth, 1.25);
+    // The drawing's extent fills the area but for the margin, on one axis, and is centred.
+    const SetupDrawing d = form.setupDrawing();
+    for (const auto& [p, margin] : {std::pair{&at16, 8.0}, std::pair{&at20, 10.0}}) {
+        const double scale = std::min((area.width - 2 * margin) / (d.right - d.left),
+                                      (area.height - 2 * margin) / (d.top - d.bottom));
+        const Box table = boxOf(onlyOp(*p, Part::Table, DrawOp::Kind::Polygon).points);
+        const Box tableMm = boxOf(d.shapes.at(0).outline);
+        EXPECT_NEAR(table.right - table.left, scale * (tableMm.right - tableMm.left), tolerance);
+        const double left = (area.width - scale * (d.right - d.left)) / 2;
+        EXPECT_NEAR(table.left, left + (tableMm.left - d.left) * scale, tolerance);
+    }
+}
+
+TEST_F(HelpPictureTest, NothingButTheSheetWhereThereIsNoRoom) {
+    enter(u"3,0", u"45", u"20", u"100", 0);
+    for (const FormSize tiny : {FormSize{16, 16}, FormSize{0, 0}, FormSize{-5, 200}}) {
+        const HelpPicture p = helpPicture(form.setupDrawing(), tiny, measure);
+        EXPECT_TRUE(p.ops.empty());
+        EXPECT_EQ(p.background, sheetColor);
+    }
+}
+
+// What a screen reader hears of the help window: each part by its name, and what it shows.
+TEST_F(HelpPictureTest, AScreenReaderHearsTheSetUpAndAGreyedOneWithItsNoteFirst) {
+    enter(u"3,0", u"45", u"20", u"100", 0);
+    const SetupDrawing current = form.setupDrawing();
+    EXPECT_EQ(accessibleTextOf(HelpPart::Picture, current),
+              (AccessibleText{u"Zeichnung des Schnitts", current.description}));
+    EXPECT_EQ(accessibleTextOf(HelpPart::Note, current),
+              (AccessibleText{u"Hinweis zur Zeichnung", u""}));
+
+    form.inputChanged(Input::Breite, u"");
+    const SetupDrawing greyed = form.setupDrawing();
+    const std::u16string note =
+        u"Die Breite fehlt; gezeigt wird die letzte vollständige Einstellung.";
+    EXPECT_EQ(accessibleTextOf(HelpPart::Picture, greyed).description,
+              note + u" " + current.description);
+    EXPECT_EQ(accessibleTextOf(HelpPart::Note, greyed),
+              (AccessibleText{u"Hinweis zur Zeichnung", note}));
+
+    const AccessibleText text = accessibleTextOf(HelpPart::Text, greyed);
+    EXPECT_EQ(text.name, u"Hilfe");
+    for (std::u16string_view paragraph : helpParagraphs())
+        EXPECT_NE(text.description.find(paragraph), std::u16string::npos);
+}
+
+TEST(HelpWindow, HasItsTitleAndSaysWhereTheFenceDistanceIsMeasured) {
+    EXPECT_EQ(helpWindowTitle, u"Teilwerk – Hilfe");
+    std::u16string all;
+    for (std::u16string_view p : helpParagraphs())
+        all += std::u16string(p) + u"\n";
+    for (std::u16string_view needle : {u"Tischoberfläche", u"Probeschnitt", u"vom Anschlag weg",
+                                       u"zum Anschlag hin", u"Sägeblattdicke", u"Höhe und Breite"})
+        EXPECT_NE(all.find(needle), std::u16string::npos);
+}
+
+TEST(HelpWindow, GrowsWithTheTextHeightAndOpensBesideTheMainWindow) {
+    EXPECT_EQ(helpWindowSize(16), (FormSize{520, 560}));
+    EXPECT_EQ(helpWindowSize(20), (FormSize{650, 700}));
+    const FormRect screen{0, 0, 1280, 1024};
+    const FormSize help{536, 599};
+    const struct {
+        const char* name;
+        FormRect main, work;
+        int textHeight;
+        FormRect place;
+    } cases[] = {
+        {"room on the right", {100, 80, 370, 280}, screen, 16, {478, 80, 536, 599}},
+        {"the gap grows with the font", {100, 80, 370, 280}, screen, 20, {480, 80, 536, 599}},
+        {"no room on the right: left", {700, 80, 370, 280}, screen, 16, {156, 80, 536, 599}},
+        {"room on neither side: at the work area's left edge",
+         {300, 80, 700, 280},
+         screen,
+         16,
+         {0, 80, 536, 599}},
+        {"low on the screen: raised to fit",
+         {100, 700, 370, 280},
+         screen,
+         16,
+         {478, 425, 536, 599}},
+        {"above the work area: lowered into it",
+         {100, -50, 370, 280},
+         screen,
+         16,
+         {478, 0, 536, 599}},
+        {"on a second screen",
+         {1380, 100, 370, 280},
+         {1280, 0, 1920, 1080},
+         16,
+         {1758, 100, 536, 599}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(helpWindowPlace(c.main, help, c.work, c.textHeight), c.place);
+    }
+}
