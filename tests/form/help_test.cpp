@@ -177,7 +177,7 @@ TEST_F(HelpPictureTest, TheFenceDistanceRunsBelowTheTableFromTheFenceFaceToTheNe
         }
         // The number under the line, in its middle.
         const DrawOp& text = onlyOp(p, Part::FenceDimension, DrawOp::Kind::Text);
-        EXPECT_EQ(text.text, form.fenceText());
+        EXPECT_EQ(text.text, form.text(Result::Anschlag));
         EXPECT_NEAR(textCentre(text).x, (left + right) / 2, tolerance);
         EXPECT_GT(text.points[0].y, lineY);
     }
@@ -256,7 +256,7 @@ TEST_F(HelpPictureTest, TheSchematicPictureLeansAsTheDirectionSays) {
 // below the top and through the far side above the table, and the halves are triangles.
 TEST_F(HelpPictureTest, ABandLeavingThroughTheSidesCutsTheHalvesAtTheSides) {
     enter(u"3,0", u"78", u"20", u"100", 1);
-    ASSERT_FALSE(form.marks().fenceOutOfDate);
+    ASSERT_FALSE(form.marks().isOutOfDate(Result::Anschlag));
     const SetupDrawing d = form.setupDrawing();
     ASSERT_FALSE(d.schematic) << toUtf8(d.note);
     const CalcState& s = form.state();
