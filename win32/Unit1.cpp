@@ -64,6 +64,11 @@ COLORREF colorRef(form::FormColor c) {
     return RGB(c.red, c.green, c.blue);
 }
 
+form::FormColor sysColour(int index) {
+    const COLORREF c = GetSysColor(index);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
 HICON loadAppIcon(HINSTANCE instance, int size) {
     // A build without MAINICON runs with the system's generic application icon.
     auto icon = static_cast<HICON>(
@@ -140,9 +145,6 @@ TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, std::u16string_
     m_strikeOutFont.reset(makeFont(pixelSize, FW_NORMAL, family, true));
     if (!m_font || !m_strikeOutFont)
         throw std::runtime_error("Die Fensterschrift lässt sich nicht anlegen");
-    m_invalidBrush.reset(CreateSolidBrush(colorRef(form::invalidInputBackground)));
-    if (!m_invalidBrush)
-        throw std::runtime_error("Die Farbe der Markierung lässt sich nicht anlegen");
     m_textHeight = textExtent(m_font.get(), u"0").cy;
     m_boldFont.reset(makeFont(form::ownFontPixelSize(layout, m_textHeight), FW_BOLD, family));
     const form::Placement placement = form::placeForm(
@@ -153,6 +155,8 @@ TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, std::u16string_
     createControls(instance, layout, placement);
     createToolTips(instance, layout);
     --m_quiet;
+    if (!updateColours())
+        throw std::runtime_error("Die Farbe der Markierung lässt sich nicht anlegen");
     if (afterCreation)
         afterCreation();
     m_form.FormCreate();
@@ -258,11 +262,8 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
             HWND edit = make(c, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, r);
             if (!c.enabled) {
                 m_disabledEdits.push_back(edit);
-                if (c.disabledBase && !m_disabledBrush) {
-                    m_disabledColor =
-                        RGB(c.disabledBase->red, c.disabledBase->green, c.disabledBase->blue);
-                    m_disabledBrush.reset(CreateSolidBrush(m_disabledColor));
-                }
+                if (!m_designedResultBase)
+                    m_designedResultBase = c.disabledBase;
             }
             break;
         }
@@ -562,18 +563,36 @@ void TfrmMain::onActivate(bool active, bool minimized) {
         SetFocus(target);
 }
 
+bool TfrmMain::updateColours() {
+    // An edit draws on COLOR_WINDOW in COLOR_WINDOWTEXT, a disabled one on COLOR_BTNFACE in
+    // COLOR_GRAYTEXT; on a light scheme the result fields are the layout's silver with the
+    // system's greyed text.
+    const form::SchemeColours scheme{sysColour(COLOR_WINDOW), sysColour(COLOR_WINDOWTEXT),
+                                     sysColour(COLOR_BTNFACE), sysColour(COLOR_GRAYTEXT)};
+    const form::MarkColours colours = form::markColours(
+        scheme, {m_designedResultBase.value_or(scheme.disabledBase), scheme.disabledText});
+    Brush invalid(CreateSolidBrush(colorRef(colours.invalidBase)));
+    Brush result(CreateSolidBrush(colorRef(colours.resultBase)));
+    if (!invalid || !result)
+        return false;
+    m_colours = colours;
+    m_invalidBrush = std::move(invalid);
+    m_disabledBrush = std::move(result);
+    return true;
+}
+
 LRESULT TfrmMain::onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CTLCOLOREDIT && isInvalidInput(control)) {
         // Only the background changes; the text keeps the system's colour.
         DefWindowProcW(Handle(), msg, wParam, lParam);
-        SetBkColor(dc, colorRef(form::invalidInputBackground));
+        SetBkColor(dc, colorRef(m_colours.invalidBase));
         return reinterpret_cast<LRESULT>(m_invalidBrush.get());
     }
     for (HWND edit : m_disabledEdits)
-        if (edit == control && m_disabledBrush) {
-            SetTextColor(dc, isOutOfDateResult(control) ? colorRef(form::outOfDateText)
-                                                        : GetSysColor(COLOR_GRAYTEXT));
-            SetBkColor(dc, m_disabledColor);
+        if (edit == control) {
+            SetTextColor(dc, colorRef(isOutOfDateResult(control) ? m_colours.outOfDateText
+                                                                 : m_colours.resultText));
+            SetBkColor(dc, colorRef(m_colours.resultBase));
             return reinterpret_cast<LRESULT>(m_disabledBrush.get());
         }
     return DefWindowProcW(Handle(), msg, wParam, lParam);
@@ -648,6 +667,18 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
         write(m_form.separatorChanged(teilwerk::win32::userDecimalSymbol()));
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // The user chose other colours or another theme: the marks and the result fields follow
+        // at once. The controls learn of it too; no text changes.
+        updateColours();
+        for (HWND child = GetWindow(Handle(), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, msg, wParam, lParam);
+        SendMessageW(m_tips, msg, wParam, lParam);
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return DefWindowProcW(Handle(), msg, wParam, lParam);
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

@@ -4,8 +4,11 @@
 // told are in the shared table of window behaviour.
 #include "window_fixture.h"
 
+#include <teilwerk/form/colours.h>
+
 #include <oleacc.h>
 
+#include <array>
 #include <string>
 
 class MarksTest : public WindowTest {
@@ -87,6 +90,86 @@ TEST_F(MarksTest, AThicknessRejectedWhileTheAngleChangesLeavesKerfAndFenceOutOfD
     expectInvalid(window->edDicke, false);
     expectOutOfDate(window->edSchnitt, false);
     expectOutOfDate(window->edAnschlag, false);
+}
+
+namespace {
+
+double contrast(COLORREF a, COLORREF b) {
+    const auto colour = [](COLORREF c) {
+        return teilwerk::form::FormColor{GetRValue(c), GetGValue(c), GetBValue(c)};
+    };
+    return teilwerk::form::contrastRatio(colour(a), colour(b));
+}
+
+// The system's colours set for a while, as the user sets them in the control panel, and put back
+// afterwards: Wine keeps them for the whole session, beyond this process.
+class SystemColours {
+  public:
+    static constexpr std::array<int, 4> elements{COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE,
+                                                 COLOR_GRAYTEXT};
+
+    explicit SystemColours(const std::array<COLORREF, 4>& colours) {
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            m_saved[i] = GetSysColor(elements[i]);
+        EXPECT_TRUE(SetSysColors(4, elements.data(), colours.data()));
+    }
+    ~SystemColours() { SetSysColors(4, elements.data(), m_saved.data()); }
+    SystemColours(const SystemColours&) = delete;
+    SystemColours& operator=(const SystemColours&) = delete;
+
+  private:
+    std::array<COLORREF, 4> m_saved{};
+};
+
+} // namespace
+
+// SetSysColors tells every window with WM_SYSCOLORCHANGE, as a change in the control panel does.
+TEST_F(MarksTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
+    enter(window->edHoehe, L"20");
+    enter(window->edBreite, L"100x");
+    expectInvalid(window->edBreite, true);
+    const std::array<HWND, 6> fields{window->edDicke,  window->edWinkel,  window->edHoehe,
+                                     window->edBreite, window->edSchnitt, window->edAnschlag};
+    std::array<std::wstring, 6> texts;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        texts[i] = text(fields[i]);
+    const std::size_t recalculations = runs.size();
+    {
+        // Window, window text, button face (a disabled edit's background), greyed text.
+        const SystemColours dark(
+            {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
+        pump();
+        const COLORREF darkRed = RGB(140, 36, 36); // the window colour tinted toward red
+        const Colours invalid = coloursOf(window->edBreite);
+        EXPECT_EQ(invalid.background, darkRed);
+        EXPECT_EQ(invalid.brush, darkRed);
+        EXPECT_EQ(invalid.text, RGB(255, 255, 255));
+        EXPECT_GE(contrast(invalid.background, invalid.text), 4.5);
+        EXPECT_EQ(pixelOf(window->edBreite), darkRed);
+        EXPECT_EQ(pixelOf(window->edHoehe), RGB(61, 61, 61));
+
+        // The results look like the system's disabled fields, their text readable, the
+        // out-of-date one dimmer but still at 3:1.
+        const Colours current = coloursOf(window->edSchnitt);
+        const Colours outOfDate = coloursOf(window->edAnschlag);
+        for (const Colours& c : {current, outOfDate}) {
+            EXPECT_EQ(c.background, RGB(34, 32, 32));
+            EXPECT_EQ(c.brush, RGB(34, 32, 32));
+        }
+        EXPECT_EQ(pixelOf(window->edAnschlag), RGB(34, 32, 32));
+        EXPECT_GE(contrast(current.text, current.background), 4.5);
+        EXPECT_GE(contrast(outOfDate.text, outOfDate.background), 3.0);
+        EXPECT_LT(contrast(outOfDate.text, outOfDate.background),
+                  contrast(current.text, current.background));
+    }
+    pump();
+    // Back to the colours before: as they always were.
+    expectInvalid(window->edBreite, true);
+    expectOutOfDate(window->edAnschlag, true);
+    expectOutOfDate(window->edSchnitt, false);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(text(fields[i]), texts[i]);
+    EXPECT_EQ(runs.size(), recalculations);
 }
 
 // A screen reader reads each field by its label: the system names an edit after the static text
