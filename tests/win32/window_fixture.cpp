@@ -24,7 +24,11 @@ void WindowTest::SetUp() {
     SetWindowPos(window->Handle(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window->Handle(), SW_SHOWNORMAL);
     SetForegroundWindow(window->Handle());
-    pump(200);
+    ASSERT_TRUE(pumpUntil([this] {
+        const HWND focus = GetFocus();
+        return GetForegroundWindow() == window->Handle() && focus &&
+               IsChild(window->Handle(), focus);
+    })) << "the window comes to the foreground with the focus on one of its controls";
 }
 
 void WindowTest::TearDown() {
@@ -34,23 +38,74 @@ void WindowTest::TearDown() {
     teilwerk::formatSettings().decimalSeparator = u',';
 }
 
+namespace {
+
+bool isInputMessage(UINT message) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void WindowTest::deliverWaitingMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (isInputMessage(msg.message))
+            ++m_inputMessages;
+        if (msg.message == WM_QUIT)
+            continue;
+        if (window && window->preTranslateMessage(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 void WindowTest::pump(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
     for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                continue;
-            if (window && window->preTranslateMessage(msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        deliverWaitingMessages();
         const DWORD now = GetTickCount();
         if (static_cast<LONG>(end - now) <= 0)
             return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
     }
+}
+
+bool WindowTest::pumpUntil(const std::function<bool()>& done, DWORD deadlineMs) {
+    const DWORD end = GetTickCount() + deadlineMs;
+    for (;;) {
+        deliverWaitingMessages();
+        if (done())
+            return true;
+        const DWORD now = GetTickCount();
+        if (static_cast<LONG>(end - now) <= 0)
+            return false;
+        // Wakes for the next message, and at least every 10 ms for a condition that changes
+        // without one.
+        const DWORD left = end - now;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, left < 10 ? left : 10, QS_ALLINPUT);
+    }
+}
+
+void WindowTest::sendInput(std::vector<INPUT> input) {
+    const std::size_t expected = m_inputMessages + input.size();
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+    EXPECT_TRUE(pumpUntil([&] { return m_inputMessages >= expected; }))
+        << "the window did not receive all the input";
 }
 
 namespace {
@@ -78,17 +133,13 @@ void WindowTest::key(WORD vk, bool shift, bool ctrl) {
         in.push_back(keyInput(VK_CONTROL, 0, KEYEVENTF_KEYUP));
     if (shift)
         in.push_back(keyInput(VK_SHIFT, 0, KEYEVENTF_KEYUP));
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    pump();
+    sendInput(in);
 }
 
 void WindowTest::type(const std::wstring& chars) {
-    for (wchar_t c : chars) {
-        INPUT in[2] = {keyInput(0, c, KEYEVENTF_UNICODE),
-                       keyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
-        SendInput(2, in, sizeof(INPUT));
-        pump();
-    }
+    for (wchar_t c : chars)
+        sendInput({keyInput(0, c, KEYEVENTF_UNICODE),
+                   keyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)});
 }
 
 void WindowTest::hover(HWND control, int x, int y) {
@@ -109,12 +160,11 @@ void WindowTest::click(HWND control, int x, int y) {
     ClientToScreen(control, &p);
     SetCursorPos(p.x, p.y);
     pump(0);
-    INPUT in[2]{};
+    std::vector<INPUT> in(2);
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
-    pump();
+    sendInput(in);
 }
 
 std::wstring WindowTest::text(HWND control) {

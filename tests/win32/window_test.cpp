@@ -251,10 +251,10 @@ TEST_F(WindowTest, FocusComesBackToTheLastControlOnActivation) {
     HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(other);
-    pump();
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == other; }));
     SetForegroundWindow(window->Handle());
-    pump();
-    EXPECT_EQ(GetFocus(), window->edBreite);
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == window->edBreite; }))
+        << "the focus goes back to the field that had it";
     DestroyWindow(other);
 }
 
