@@ -23,7 +23,11 @@ void MainWindow::open() {
     SetWindowPos(window->Handle(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window->Handle(), SW_SHOWNORMAL);
     SetForegroundWindow(window->Handle());
-    pump(200);
+    ASSERT_TRUE(pumpUntil([this] {
+        const HWND focus = GetFocus();
+        return GetForegroundWindow() == window->Handle() && focus &&
+               IsChild(window->Handle(), focus);
+    })) << "the window comes to the foreground with the focus on one of its controls";
 }
 
 void MainWindow::close() {
@@ -32,23 +36,74 @@ void MainWindow::close() {
     pump(0);
 }
 
+namespace {
+
+bool isInputMessage(UINT message) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void MainWindow::deliverWaitingMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (isInputMessage(msg.message))
+            ++m_inputMessages;
+        if (msg.message == WM_QUIT)
+            continue;
+        if (window && window->preTranslateMessage(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 void MainWindow::pump(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
     for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                continue;
-            if (window && window->preTranslateMessage(msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        deliverWaitingMessages();
         const DWORD now = GetTickCount();
         if (static_cast<LONG>(end - now) <= 0)
             return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
     }
+}
+
+bool MainWindow::pumpUntil(const std::function<bool()>& done, DWORD deadlineMs) {
+    const DWORD end = GetTickCount() + deadlineMs;
+    for (;;) {
+        deliverWaitingMessages();
+        if (done())
+            return true;
+        const DWORD now = GetTickCount();
+        if (static_cast<LONG>(end - now) <= 0)
+            return false;
+        // Wakes for the next message, and at least every 10 ms for a condition that changes
+        // without one.
+        const DWORD left = end - now;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, left < 10 ? left : 10, QS_ALLINPUT);
+    }
+}
+
+void MainWindow::sendInput(std::vector<INPUT> input) {
+    const std::size_t expected = m_inputMessages + input.size();
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+    EXPECT_TRUE(pumpUntil([&] { return m_inputMessages >= expected; }))
+        << "the window did not receive all the input";
 }
 
 namespace {
@@ -81,16 +136,14 @@ void MainWindow::chord(const std::vector<WORD>& held, WORD vk, DWORD flags) {
     in.push_back(keyInput(vk, 0, flags | KEYEVENTF_KEYUP));
     for (auto h = held.rbegin(); h != held.rend(); ++h)
         in.push_back(keyInput(*h, 0, KEYEVENTF_KEYUP));
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    pump();
+    sendInput(in);
 }
 
 void MainWindow::type(const std::wstring& chars) {
     for (wchar_t c : chars) {
         INPUT in[2] = {keyInput(0, c, KEYEVENTF_UNICODE),
                        keyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
-        SendInput(2, in, sizeof(INPUT));
-        pump();
+        sendInput({in[0], in[1]});
     }
 }
 
@@ -117,8 +170,7 @@ void MainWindow::click(HWND control, int x, int y, int times) {
         in[i].type = INPUT_MOUSE;
         in[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     }
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    pump();
+    sendInput(in);
 }
 
 MainWindow::Colours MainWindow::coloursOf(HWND control) const {

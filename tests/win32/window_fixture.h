@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class MainWindow {
 
     // Delivers every message that is waiting, and those that arrive within the next ms.
     void pump(DWORD ms = 50);
+    // Delivers messages until done() holds, checked after each batch; false when it still does
+    // not hold at the deadline, which is long: the wait ends on the condition, not on a time.
+    bool pumpUntil(const std::function<bool()>& done, DWORD deadlineMs = 30000);
     void key(WORD vk, bool shift = false, bool ctrl = false);
     // Presses vk while the held keys are down; flags such as KEYEVENTF_EXTENDEDKEY go with vk.
     void chord(const std::vector<WORD>& held, WORD vk, DWORD flags = 0);
@@ -57,6 +61,15 @@ class MainWindow {
 
     std::unique_ptr<TfrmMain> window;
     std::vector<Recalculation> runs;
+
+  private:
+    // Delivers every message that is waiting.
+    void deliverWaitingMessages();
+    // Synthesises the input and waits until the window has taken all of it off its queue.
+    void sendInput(std::vector<INPUT> input);
+
+    // Key and mouse button messages taken off the queue so far: each one stands for one input.
+    std::size_t m_inputMessages = 0;
 };
 
 class WindowTest : public ::testing::Test, public MainWindow {
