@@ -5,6 +5,9 @@
 
 #include "helpwindow.h"
 
+#include <QAccessible>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -113,4 +116,44 @@ TEST_F(HelpTest, EscapeHidesItAndTheMainWindowKeepsItsFocusRules) {
     // F1 again brings the same window back.
     EXPECT_EQ(openHelp(), help);
     EXPECT_TRUE(help->isVisible());
+}
+
+// On a dark scheme the help text is the scheme's, light on dark, while the picture stays a white
+// sheet of paper, set off by a frame in the scheme's colours.
+TEST_F(HelpTest, OnADarkSchemeTheTextFollowsItAndThePictureStaysASheetInAFrame) {
+    enterExample();
+    TfrmHilfe* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    const QPalette light = QApplication::palette();
+    QPalette dark(QColor(0x42, 0x42, 0x45), QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    const bool arrived = QTest::qWaitFor(
+        [help] { return help->palette().color(QPalette::Window) == QColor(0x22, 0x20, 0x20); },
+        5000);
+
+    const auto* text = help->findChild<QLabel*>("lbHilfe");
+    ASSERT_NE(text, nullptr);
+    const QImage shown = help->grab().toImage();
+    const QImage sheet = picture(help);
+    auto* frame = help->findChild<QFrame*>("frZeichnung");
+    const QImage framed = frame ? frame->grab().toImage() : QImage();
+    QApplication::setPalette(light);
+    ASSERT_TRUE(arrived);
+
+    // Some pixel of the text is the scheme's white, on the window's dark background.
+    const QRect area = text->geometry();
+    bool white = false;
+    for (int y = area.top(); y <= area.bottom() && !white; ++y)
+        for (int x = area.left(); x <= area.right() && !white; ++x)
+            white = shown.pixelColor(x, y) == Qt::white;
+    EXPECT_TRUE(white);
+    EXPECT_EQ(shown.pixelColor(area.left() - 2, area.top()), QColor(0x22, 0x20, 0x20));
+    EXPECT_EQ(sheet.pixelColor(2, 2), QColor(255, 255, 255)) << "the sheet keeps its paper";
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(help->view()->parentWidget(), frame);
+    EXPECT_GT(frame->frameWidth(), 0);
+    const QColor edge = framed.pixelColor(0, framed.height() / 2);
+    EXPECT_NE(edge, QColor(255, 255, 255)) << "a frame around the sheet";
+    EXPECT_NE(edge, QColor(0x22, 0x20, 0x20)) << "a frame that stands out from the window";
 }

@@ -111,3 +111,28 @@ TEST_F(HelpTest, GoesWithTheMainWindow) {
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(help->Handle(), nullptr);
 }
+
+// On dark system colours the help text is drawn in them, light on dark, while the picture stays a
+// white sheet of paper, set off by a sunken edge in the system's colours.
+TEST_F(HelpTest, OnDarkColoursTheTextFollowsThemAndThePictureStaysASheetInAnEdge) {
+    enterExample();
+    TfrmHilfe* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    const SystemColours dark(
+        {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
+    pump();
+    for (HWND text : {help->helpText(), help->note()}) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SendMessageW(help->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(GetTextColor(dc), RGB(255, 255, 255));
+        EXPECT_EQ(GetBkColor(dc), RGB(34, 32, 32));
+        DeleteDC(dc);
+    }
+    HWND view = help->view().Handle();
+    EXPECT_TRUE(GetWindowLongW(view, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    UpdateWindow(view);
+    HDC dc = GetDC(view);
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 255, 255)) << "the sheet keeps its paper";
+    ReleaseDC(view, dc);
+}

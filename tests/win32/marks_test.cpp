@@ -101,26 +101,6 @@ double contrast(COLORREF a, COLORREF b) {
     return teilwerk::form::contrastRatio(colour(a), colour(b));
 }
 
-// The system's colours set for a while, as the user sets them in the control panel, and put back
-// afterwards: Wine keeps them for the whole session, beyond this process.
-class SystemColours {
-  public:
-    static constexpr std::array<int, 4> elements{COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE,
-                                                 COLOR_GRAYTEXT};
-
-    explicit SystemColours(const std::array<COLORREF, 4>& colours) {
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            m_saved[i] = GetSysColor(elements[i]);
-        EXPECT_TRUE(SetSysColors(4, elements.data(), colours.data()));
-    }
-    ~SystemColours() { SetSysColors(4, elements.data(), m_saved.data()); }
-    SystemColours(const SystemColours&) = delete;
-    SystemColours& operator=(const SystemColours&) = delete;
-
-  private:
-    std::array<COLORREF, 4> m_saved{};
-};
-
 } // namespace
 
 // SetSysColors tells every window with WM_SYSCOLORCHANGE, as a change in the control panel does.

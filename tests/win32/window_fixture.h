@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,4 +77,26 @@ class WindowTest : public ::testing::Test, public MainWindow {
   public:
     void SetUp() override { open(); }
     void TearDown() override { close(); }
+};
+
+// The system's colours set for a while, as the user sets them in the control panel (SetSysColors
+// tells every window with WM_SYSCOLORCHANGE), and put back afterwards: Wine keeps them for the
+// whole session, beyond this process.
+class SystemColours {
+  public:
+    static constexpr std::array<int, 4> elements{COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE,
+                                                 COLOR_GRAYTEXT};
+
+    // Window, window text, button face (also a disabled edit's background), greyed text.
+    explicit SystemColours(const std::array<COLORREF, 4>& colours) {
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            m_saved[i] = GetSysColor(elements[i]);
+        EXPECT_TRUE(SetSysColors(4, elements.data(), colours.data()));
+    }
+    ~SystemColours() { SetSysColors(4, elements.data(), m_saved.data()); }
+    SystemColours(const SystemColours&) = delete;
+    SystemColours& operator=(const SystemColours&) = delete;
+
+  private:
+    std::array<COLORREF, 4> m_saved{};
 };
