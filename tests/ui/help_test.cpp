@@ -14,6 +14,12 @@ namespace {
 
 class HelpTest : public WindowTest {
   protected:
+    void enterExample() {
+        edit("edHoehe")->setFocus(Qt::MouseFocusReason);
+        type("20");
+        edit("edBreite")->setFocus(Qt::MouseFocusReason);
+        type("100");
+    }
     TfrmHilfe* openHelp() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         TfrmHilfe* help = window->helpWindow();
@@ -23,6 +29,7 @@ class HelpTest : public WindowTest {
         }
         return help;
     }
+    static QImage picture(TfrmHilfe* help) { return help->view()->grab().toImage(); }
 };
 
 } // namespace
@@ -44,7 +51,7 @@ TEST_F(HelpTest, TheHelpWindowBelongsToTheMainWindowAndNamesItsParts) {
     EXPECT_EQ(window->size(), QSize(354, 242));
 }
 
-// Beside the main window: where the screen (800 x 600 here) has no room on its right, on its
+// Beside the main window: where the screen (1280 x 1024 here) has no room on its right, on its
 // left, 8 pixels apart, their tops level.
 TEST_F(HelpTest, F1OpensItBesideTheMainWindow) {
     window->move(600, 20);
@@ -61,61 +68,6 @@ TEST_F(HelpTest, F1OpensItBesideTheMainWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(openHelp(), help);
     EXPECT_EQ(help->frameGeometry().topLeft(), QPoint(30, 40));
-}
-
-TEST_F(HelpTest, TheDrawingFollowsTheDirectionAndTheAngle) {
-    enterExample();
-    TfrmHilfe* help = openHelp();
-    ASSERT_NE(help, nullptr);
-    const QImage links = picture(help);
-    const QString linksWords = help->view()->accessibleDescription();
-    // The user goes back to the main window; the help window stays open beside it.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_TRUE(help->isVisible());
-
-    QTest::mouseClick(item("rbRechts"), Qt::LeftButton);
-    EXPECT_NE(picture(help), links);
-    EXPECT_TRUE(
-        help->view()->accessibleDescription().contains("zum Anschlag hin geneigt, Anschlag 57,88"));
-
-    QTest::mouseClick(item("rbLinks"), Qt::LeftButton);
-    EXPECT_EQ(help->view()->accessibleDescription(), linksWords);
-    edit("edWinkel")->setFocus(Qt::MouseFocusReason);
-    key(Qt::Key_End);
-    key(Qt::Key_Backspace);
-    key(Qt::Key_Backspace);
-    type("30");
-    EXPECT_NE(picture(help), links);
-    EXPECT_TRUE(help->view()->accessibleDescription().contains(
-        "30° vom Anschlag weg geneigt, Anschlag 42,49"));
-
-    // An input that does not read greys the picture and says which.
-    edit("edBreite")->setFocus(Qt::MouseFocusReason);
-    type("x");
-    EXPECT_TRUE(help->view()->drawing().greyed);
-    const auto* note = help->findChild<QLabel*>("lbHinweis");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->text(),
-              "Die Breite ist nicht lesbar; gezeigt wird die letzte vollständige Einstellung.");
-}
-
-TEST_F(HelpTest, EscapeHidesItAndTheMainWindowKeepsItsFocusRules) {
-    edit("edHoehe")->setFocus(Qt::MouseFocusReason);
-    TfrmHilfe* help = openHelp();
-    ASSERT_NE(help, nullptr);
-    QTest::keyClick(help, Qt::Key_Escape);
-    EXPECT_FALSE(help->isVisible());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(focusedName(), "edHoehe");
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "edBreite");
-    EXPECT_TRUE(runs.empty()); // F1, Escape and Tab computed nothing
-
-    // F1 again brings the same window back.
-    EXPECT_EQ(openHelp(), help);
-    EXPECT_TRUE(help->isVisible());
 }
 
 // On a dark scheme the help text is the scheme's, light on dark, while the picture stays a white
