@@ -5,6 +5,7 @@
 #include "helpwindow.h"
 #include "scaling.h"
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/rules.h>
 
 #include <QApplication>
@@ -42,6 +43,24 @@ form::FormLayout readLayout() {
 std::u16string_view textOf(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.constData()),
             static_cast<std::size_t>(text.size())};
+}
+
+QColor qColor(form::FormColor c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+form::FormColor colourOf(const QColor& c) {
+    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
+            static_cast<unsigned char>(c.blue())};
+}
+
+// The colours of the scheme in force, as the application's palette gives them to an edit.
+form::SchemeColours schemeColoursOf(const QWidget* edit) {
+    const QPalette& p = QApplication::palette(edit);
+    return {colourOf(p.color(QPalette::Active, QPalette::Base)),
+            colourOf(p.color(QPalette::Active, QPalette::Text)),
+            colourOf(p.color(QPalette::Disabled, QPalette::Base)),
+            colourOf(p.color(QPalette::Disabled, QPalette::Text))};
 }
 
 form::Key keyOf(int key) {
@@ -268,23 +287,30 @@ void TfrmMain::showMarks(const form::Marks& marks) {
     if (m_shownMarks == marks)
         return;
     m_shownMarks = marks;
-    const auto color = [](form::FormColor c) { return QColor(c.red, c.green, c.blue); };
+    const form::MarkColours colours =
+        form::markColours(schemeColoursOf(edDicke),
+                          {colourOf(m_resultPalette.color(QPalette::Disabled, QPalette::Base)),
+                           colourOf(m_resultPalette.color(QPalette::Disabled, QPalette::Text))});
     for (form::Input input : form::allInputs) {
         QLineEdit* edit = field(input);
         const bool invalid = marks.isInvalid(input);
         QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, invalid
-                                             ? color(form::invalidInputBackground)
-                                             : QApplication::palette(edit).color(QPalette::Base));
+        const QPalette& own = QApplication::palette(edit);
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base,
+                             invalid ? qColor(colours.invalidBase)
+                                     : own.color(group, QPalette::Base));
         edit->setPalette(palette);
         edit->setAccessibleDescription(QString::fromStdU16String(m_form.markDescription(input)));
     }
     for (form::Result r : form::allResults) {
         QLineEdit* result = field(r);
         const bool outOfDate = marks.isOutOfDate(r);
-        QPalette palette = m_resultPalette;
-        if (outOfDate)
-            palette.setColor(QPalette::Disabled, QPalette::Text, color(form::outOfDateText));
+        QPalette palette = result->palette();
+        palette.setColor(QPalette::Base, qColor(colours.resultBase));
+        palette.setColor(QPalette::Disabled, QPalette::Text,
+                         qColor(outOfDate ? colours.outOfDateText : colours.resultText));
         result->setPalette(palette);
         QFont font = result->font();
         font.setStrikeOut(outOfDate);
@@ -306,4 +332,16 @@ void TfrmMain::writeResults(const teilwerk::form::FormUpdate& update) {
 
 void TfrmMain::separatorChanged(char16_t decimalSeparator) {
     writeResults(m_form.separatorChanged(std::u16string_view(&decimalSeparator, 1)));
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    // The user chose another colour scheme: Qt sends the window an ApplicationPaletteChange,
+    // which QWidget turns into this PaletteChange once the window's palette is the new one. The
+    // marks and the result fields take their colours from it at once. Before FormCreate there are
+    // no marks to colour yet.
+    if (event->type() == QEvent::PaletteChange && m_shownMarks) {
+        m_shownMarks.reset();
+        showMarks(m_form.marks());
+    }
+    QWidget::changeEvent(event);
 }

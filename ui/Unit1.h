@@ -49,6 +49,10 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     // The layout file as the form read it.
     const teilwerk::form::FormLayout& layoutData() const { return m_layout; }
 
+  protected:
+    // A palette change: the colour scheme changed, which the marks and result fields follow.
+    void changeEvent(QEvent* event) override;
+
   private:
     // The window font: the given font in the form's pixel size for this screen, upright and
     // regular.
@@ -64,7 +68,7 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
 
     teilwerk::form::FormLayout m_layout;
     teilwerk::form::Form m_form;
-    QPalette m_resultPalette;                          // the result fields' palette while current
+    QPalette m_resultPalette;                          // the result fields' palette in Unit1.ui
     std::optional<teilwerk::form::Marks> m_shownMarks; // none until the first are shown
     class TfrmHilfe* m_help = nullptr;
 };

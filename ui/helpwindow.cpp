@@ -6,6 +6,7 @@
 #include <teilwerk/form/rules.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -129,8 +130,18 @@ TfrmHilfe::TfrmHilfe(QWidget* owner, const form::Form& form, TakeOver takeOver)
     help->setTextFormat(Qt::RichText);
     help->setWordWrap(true);
     describe(help, form::accessibleTextOf(form::HelpPart::Text, {}));
+    // The picture is a drawing on paper, the same sheet on any colour scheme; a sunken frame in
+    // the scheme's colours sets it off from the window, a light one or a dark one.
+    auto* sheet = new QFrame(this);
+    sheet->setObjectName(QStringLiteral("frZeichnung"));
+    sheet->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* inFrame = new QVBoxLayout(sheet);
+    inFrame->setContentsMargins(sheet->frameWidth(), sheet->frameWidth(), sheet->frameWidth(),
+                                sheet->frameWidth());
+    m_view->setParent(sheet);
+    inFrame->addWidget(m_view);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_view, 3);
+    layout->addWidget(sheet, 3);
     layout->addWidget(m_note);
     layout->addWidget(help, 2);
     QWidget* section = createSection();

@@ -64,6 +64,11 @@ COLORREF colorRef(form::FormColor c) {
     return RGB(c.red, c.green, c.blue);
 }
 
+form::FormColor sysColour(int index) {
+    const COLORREF c = GetSysColor(index);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
 HICON loadAppIcon(HINSTANCE instance, int size) {
     // A build without MAINICON runs with the system's generic application icon.
     auto icon = static_cast<HICON>(
@@ -140,9 +145,6 @@ TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, std::u16string_
     m_strikeOutFont.reset(makeFont(pixelSize, FW_NORMAL, family, true));
     if (!m_font || !m_strikeOutFont)
         throw std::runtime_error("Die Fensterschrift lässt sich nicht anlegen");
-    m_invalidBrush.reset(CreateSolidBrush(colorRef(form::invalidInputBackground)));
-    if (!m_invalidBrush)
-        throw std::runtime_error("Die Farbe der Markierung lässt sich nicht anlegen");
     m_textHeight = textExtent(m_font.get(), u"0").cy;
     m_boldFont.reset(makeFont(form::ownFontPixelSize(layout, m_textHeight), FW_BOLD, family));
     const form::Placement placement = form::placeForm(
@@ -153,6 +155,8 @@ TfrmMain::TfrmMain(HINSTANCE instance, const FormLayout& layout, std::u16string_
     createControls(instance, layout, placement);
     createToolTips(instance, layout);
     --m_quiet;
+    if (!updateColours())
+        throw std::runtime_error("Die Farbe der Markierung lässt sich nicht anlegen");
     if (afterCreation)
         afterCreation();
     m_form.FormCreate();
@@ -258,11 +262,8 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
             HWND edit = make(c, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, r);
             if (!c.enabled) {
                 m_disabledEdits.push_back(edit);
-                if (c.disabledBase && !m_disabledBrush) {
-                    m_disabledColor =
-                        RGB(c.disabledBase->red, c.disabledBase->green, c.disabledBase->blue);
-                    m_disabledBrush.reset(CreateSolidBrush(m_disabledColor));
-                }
+                if (!m_designedResultBase)
+                    m_designedResultBase = c.disabledBase;
             }
             break;
         }
@@ -346,14 +347,16 @@ void TfrmMain::createToolTips(HINSTANCE instance, const FormLayout& layout) {
         ti.hwnd = Handle();
         ti.hinst = instance;
         ti.lpszText = reinterpret_cast<wchar_t*>(m_tipTexts.back().data());
+        // No TTF_SUBCLASS: the window relays the mouse messages itself (relayToToolTips), so that
+        // it decides which of them the control sees.
         if (control == rgRichtung.Handle) {
             // The frame is transparent to the mouse, so its tool is its area of the window.
-            ti.uFlags = TTF_SUBCLASS;
+            ti.uFlags = 0;
             ti.uId = static_cast<UINT_PTR>(GetDlgCtrlID(control));
             GetWindowRect(control, &ti.rect);
             MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&ti.rect), 2);
         } else {
-            ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            ti.uFlags = TTF_IDISHWND;
             ti.uId = reinterpret_cast<UINT_PTR>(control);
         }
         SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
@@ -504,17 +507,46 @@ void TfrmMain::moveFocus(form::FocusStep step) {
         SendMessageW(next, EM_SETSEL, 0, -1);
 }
 
-void TfrmMain::cancelToolTip() {
+void TfrmMain::cancelToolTip(POINT pointer) {
+    // An inactive control shows no tip, neither the one showing nor one about to show. It stays
+    // inactive until the pointer moves (relayToToolTips).
+    SendMessageW(m_tips, TTM_ACTIVATE, FALSE, 0);
     SendMessageW(m_tips, TTM_POP, 0, 0);
-    // TTM_POP hides a showing tip, but a tip about to show has its timer running inside the
-    // control, and Wine's control lets it run through TTM_POP and TTM_ACTIVATE. A pointer that
-    // seems to have left every tool makes the control find, when the timer fires, another tool
-    // than the one it waited for, and show nothing; the next move of the pointer starts anew.
+    m_tipsCancelledAt = pointer;
+    // Wine's control lets the timer of a tip about to show run through TTM_ACTIVATE and TTM_POP,
+    // and shows the tip when it fires if the pointer is on the tool the control last saw it on.
+    // A pointer that seems to have left every tool makes the control find another tool then, and
+    // show nothing.
     MSG away{};
     away.hwnd = Handle();
     away.message = WM_MOUSEMOVE;
     away.lParam = MAKELPARAM(-1, -1);
     SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+}
+
+void TfrmMain::relayToToolTips(const MSG& msg) {
+    switch (msg.message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        break;
+    default:
+        return;
+    }
+    if (m_tipsCancelledAt && msg.message == WM_MOUSEMOVE) {
+        // The system also sends a move when the pointer has not moved, after a click for
+        // instance (Wine 10 does after each one). Relayed, it would tell the control that the
+        // pointer has come onto its tool, and a tip about to show would show after all.
+        if (msg.pt.x == m_tipsCancelledAt->x && msg.pt.y == m_tipsCancelledAt->y)
+            return;
+        m_tipsCancelledAt.reset();
+        SendMessageW(m_tips, TTM_ACTIVATE, TRUE, 0);
+    }
+    SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 void TfrmMain::onActivate(bool active, bool minimized) {
@@ -533,18 +565,36 @@ void TfrmMain::onActivate(bool active, bool minimized) {
         SetFocus(target);
 }
 
+bool TfrmMain::updateColours() {
+    // An edit draws on COLOR_WINDOW in COLOR_WINDOWTEXT, a disabled one on COLOR_BTNFACE in
+    // COLOR_GRAYTEXT; on a light scheme the result fields are the layout's silver with the
+    // system's greyed text.
+    const form::SchemeColours scheme{sysColour(COLOR_WINDOW), sysColour(COLOR_WINDOWTEXT),
+                                     sysColour(COLOR_BTNFACE), sysColour(COLOR_GRAYTEXT)};
+    const form::MarkColours colours = form::markColours(
+        scheme, {m_designedResultBase.value_or(scheme.disabledBase), scheme.disabledText});
+    Brush invalid(CreateSolidBrush(colorRef(colours.invalidBase)));
+    Brush result(CreateSolidBrush(colorRef(colours.resultBase)));
+    if (!invalid || !result)
+        return false;
+    m_colours = colours;
+    m_invalidBrush = std::move(invalid);
+    m_disabledBrush = std::move(result);
+    return true;
+}
+
 LRESULT TfrmMain::onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CTLCOLOREDIT && isInvalidInput(control)) {
         // Only the background changes; the text keeps the system's colour.
         DefWindowProcW(Handle(), msg, wParam, lParam);
-        SetBkColor(dc, colorRef(form::invalidInputBackground));
+        SetBkColor(dc, colorRef(m_colours.invalidBase));
         return reinterpret_cast<LRESULT>(m_invalidBrush.get());
     }
     for (HWND edit : m_disabledEdits)
-        if (edit == control && m_disabledBrush) {
-            SetTextColor(dc, isOutOfDateResult(control) ? colorRef(form::outOfDateText)
-                                                        : GetSysColor(COLOR_GRAYTEXT));
-            SetBkColor(dc, m_disabledColor);
+        if (edit == control) {
+            SetTextColor(dc, colorRef(isOutOfDateResult(control) ? m_colours.outOfDateText
+                                                                 : m_colours.resultText));
+            SetBkColor(dc, colorRef(m_colours.resultBase));
             return reinterpret_cast<LRESULT>(m_disabledBrush.get());
         }
     return DefWindowProcW(Handle(), msg, wParam, lParam);
@@ -582,7 +632,8 @@ bool TfrmMain::preTranslateMessage(MSG& msg) {
     if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
     if (const auto input = userInputOf(msg.message); input && form::cancelsTooltip(*input))
-        cancelToolTip();
+        cancelToolTip(msg.pt);
+    relayToToolTips(msg);
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) {
         showHelp();
         return true;
@@ -626,6 +677,18 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
         write(m_form.separatorChanged(teilwerk::win32::userDecimalSymbol()));
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // The user chose other colours or another theme: the marks and the result fields follow
+        // at once. The controls learn of it too; no text changes.
+        updateColours();
+        for (HWND child = GetWindow(Handle(), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, msg, wParam, lParam);
+        SendMessageW(m_tips, msg, wParam, lParam);
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return DefWindowProcW(Handle(), msg, wParam, lParam);
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

@@ -10,14 +10,16 @@
 // SetWindowText as well, so the window ignores those while it writes; and Wine's edit control
 // reports one undo twice, so a second report of the same field and text within one delivered
 // message is dropped (onInputChanged). Then it draws its marks: an invalid input on the form's
-// light red (WM_CTLCOLOREDIT), an out-of-date result struck through in the form's grey (a
-// strike-out font and WM_CTLCOLORSTATIC), each with the form's accessible description. A screen
-// reader names each edit after its label, the static text right before it in the z-order. The
-// road of one keystroke is traced in form/form.h.
+// red tint of the system's colours (WM_CTLCOLOREDIT), an out-of-date result struck through in the
+// form's dimmer grey (a strike-out font and WM_CTLCOLORSTATIC), each with the form's accessible
+// description; WM_SYSCOLORCHANGE and WM_THEMECHANGED recolour them. A screen reader names each
+// edit after its label, the static text right before it in the z-order. The road of one
+// keystroke is traced in form/form.h.
 
 #include "accessibility.h"
 #include "window.h"
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/rules.h>
 
@@ -26,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -116,6 +119,9 @@ class TfrmMain {
     void onInputChanged(HWND control, teilwerk::form::Input input);
     void onActivate(bool active, bool minimized);
     LRESULT onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
+    // The colours of marks and results for the system's colours as they are now; false, with the
+    // colours unchanged, when a brush cannot be made.
+    bool updateColours();
 
     teilwerk::form::FormSize measure(const teilwerk::form::FormControl& control) const;
     void createWindow(HINSTANCE instance, const teilwerk::form::FormLayout& layout,
@@ -133,14 +139,19 @@ class TfrmMain {
     bool isOutOfDateResult(HWND control) const;
     void checkItem(int index);
     void moveFocus(teilwerk::form::FocusStep step);
-    void cancelToolTip();
+    // Hides a showing tip and cancels one about to show; no tip shows until the pointer moves
+    // away from where it stands (pointer, in screen coordinates).
+    void cancelToolTip(POINT pointer);
+    // Passes a mouse message of the window or a control to the tooltip control.
+    void relayToToolTips(const MSG& msg);
     void updateItemTabStops();
     void showHelp();
 
     teilwerk::form::Form m_form;
     Font m_font, m_boldFont, m_strikeOutFont;
-    Brush m_disabledBrush, m_invalidBrush;
-    COLORREF m_disabledColor = 0;
+    Brush m_disabledBrush, m_invalidBrush; // results' background, invalid inputs'
+    std::optional<teilwerk::form::FormColor> m_designedResultBase; // the layout's silver
+    teilwerk::form::MarkColours m_colours;
     // The marks as drawn now.
     teilwerk::form::Marks m_marks;
     std::vector<std::pair<HWND, std::u16string>> m_markDescriptions;
@@ -160,6 +171,9 @@ class TfrmMain {
     std::vector<std::u16string> m_tipTexts; // outlive the tools that point at them
     std::vector<HWND> m_disabledEdits;
     HWND m_tips = nullptr; // owned by the window
+    // Where the pointer stood when a key press or a click last cancelled the tips, while they are
+    // still cancelled.
+    std::optional<POINT> m_tipsCancelledAt;
     // Owned by m_window, so the system destroys its window with it; the object goes after.
     std::unique_ptr<TfrmHilfe> m_help;
     // Last, so that it is destroyed first: with its controls and tooltips, while everything they

@@ -97,8 +97,10 @@ HPEN penOf(const form::DrawOp& op) {
 TSetupView::TSetupView(HINSTANCE instance, HWND parent, HFONT font) : m_font(font) {
     registerClass(instance, viewClassName, &teilwerk::win32::windowProcOf<TSetupView>,
                   COLOR_WINDOW);
-    CreateWindowExW(0, viewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
-                    instance, this);
+    // The picture is a drawing on paper, the same sheet on any system colours; a sunken edge in
+    // the system's colours sets it off from the window, a light one or a dark one.
+    CreateWindowExW(WS_EX_CLIENTEDGE, viewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
+                    nullptr, instance, this);
     if (!m_hwnd)
         throw std::runtime_error("Die Zeichnung der Hilfe lässt sich nicht anlegen");
 }

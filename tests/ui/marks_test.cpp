@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: MIT
-// What the window shows and tells a screen reader about inputs that do not read and results
-// that are out of date, and the fields' names.
+// How the Qt window draws its marks, and a system whose decimal symbol is a point; when a mark
+// shows and what a screen reader is told are in the shared table of window behaviour.
 #include "window_fixture.h"
 
-#include <QAccessible>
+#include <teilwerk/form/colours.h>
+
+#include <QImage>
 #include <QPalette>
+
+#include <algorithm>
 
 namespace {
 
 const QColor invalidBackground(255, 224, 224);
-
-QString accessibleText(QWidget* w, QAccessible::Text which) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-    return a ? a->text(which) : QString();
-}
 
 bool isMarked(QLineEdit* input) {
     return input->palette().color(QPalette::Base) == invalidBackground;
@@ -25,75 +24,24 @@ bool isOutOfDate(QLineEdit* result) {
 
 } // namespace
 
-TEST_F(WindowTest, AMarkAppearsAndDisappearsWithRealKeyInput) {
-    QLineEdit* breite = edit("edBreite");
+// An out-of-date result is greyed in the form's own grey, not in the disabled text colour that a
+// current result shows.
+TEST_F(WindowTest, AnOutOfDateResultHasItsOwnTextColour) {
     QLineEdit* anschlag = edit("edAnschlag");
-    edit("edHoehe")->setFocus(Qt::MouseFocusReason);
-    type("20");
-    breite->setFocus(Qt::MouseFocusReason);
-    type("100");
-    ASSERT_EQ(anschlag->text(), "37,88");
-    EXPECT_FALSE(isMarked(breite));
-    EXPECT_FALSE(isOutOfDate(anschlag));
-    EXPECT_EQ(accessibleText(breite, QAccessible::Description), "Gesamtbreite des Werkstücks");
-
-    type(" mm");
-    EXPECT_EQ(breite->text(), "100 mm");
-    EXPECT_TRUE(isMarked(breite));
-    EXPECT_EQ(anschlag->text(), "37,88"); // kept, as ever, but no longer current
-    EXPECT_TRUE(isOutOfDate(anschlag));
-    EXPECT_NE(anschlag->palette().color(QPalette::Disabled, QPalette::Text),
-              edit("edSchnitt")->palette().color(QPalette::Disabled, QPalette::Text));
-    EXPECT_EQ(accessibleText(breite, QAccessible::Description),
-              "Gesamtbreite des Werkstücks, ungültig");
-    EXPECT_EQ(accessibleText(anschlag, QAccessible::Description), "veraltet");
-    EXPECT_FALSE(isOutOfDate(edit("edSchnitt")));
-
-    for (int i = 0; i < 3; ++i)
-        key(Qt::Key_Backspace);
-    EXPECT_FALSE(isMarked(breite));
-    EXPECT_FALSE(isOutOfDate(anschlag));
-    EXPECT_EQ(accessibleText(breite, QAccessible::Description), "Gesamtbreite des Werkstücks");
-    EXPECT_EQ(accessibleText(anschlag, QAccessible::Description), "");
-}
-
-TEST_F(WindowTest, ARejectedThicknessWhileTheAngleChangesMarksBothResults) {
+    const auto textColour = [](QLineEdit* result) {
+        return result->palette().color(QPalette::Disabled, QPalette::Text);
+    };
     edit("edHoehe")->setFocus(Qt::MouseFocusReason);
     type("20");
     edit("edBreite")->setFocus(Qt::MouseFocusReason);
     type("100");
-    edit("edDicke")->setFocus(Qt::MouseFocusReason);
-    key(Qt::Key_A, Qt::ControlModifier);
-    type("-");
-    edit("edWinkel")->setFocus(Qt::MouseFocusReason);
-    key(Qt::Key_A, Qt::ControlModifier);
-    type("30");
-    EXPECT_EQ(edit("edAnschlag")->text(), "42,11");
-    EXPECT_TRUE(isMarked(edit("edDicke")));
-    EXPECT_TRUE(isOutOfDate(edit("edSchnitt")));
-    EXPECT_TRUE(isOutOfDate(edit("edAnschlag")));
-
-    edit("edDicke")->setFocus(Qt::MouseFocusReason);
-    key(Qt::Key_A, Qt::ControlModifier);
-    type("3,0");
-    EXPECT_EQ(edit("edAnschlag")->text(), "42,49");
-    EXPECT_FALSE(isMarked(edit("edDicke")));
-    EXPECT_FALSE(isOutOfDate(edit("edSchnitt")));
-    EXPECT_FALSE(isOutOfDate(edit("edAnschlag")));
-}
-
-TEST_F(WindowTest, EveryFieldIsNamedAfterItsCaption) {
-    const std::pair<const char*, QString> names[] = {
-        {"edDicke", "Sägeblattdicke [mm]:"}, {"edWinkel", "Winkel [°]:"},
-        {"edHoehe", "Höhe [mm]:"},           {"edBreite", "Breite [mm]:"},
-        {"edAnschlag", "Ânschlag [mm]:"},    {"edSchnitt", "Schnittbreite [mm]:"},
-    };
-    for (const auto& [field, name] : names)
-        EXPECT_EQ(accessibleText(edit(field), QAccessible::Name), name) << field;
-    EXPECT_EQ(accessibleText(find<QWidget>("rgRichtung"), QAccessible::Name), "Schrägstellung");
-    // The captions hold no accelerator: naming a field gives no keyboard shortcut.
-    for (const char* label : {"Label1", "Label3"})
-        EXPECT_FALSE(find<QLabel>(label)->text().contains(u'&'));
+    EXPECT_EQ(textColour(anschlag), textColour(edit("edSchnitt")));
+    type(" mm");
+    ASSERT_TRUE(isOutOfDate(anschlag));
+    EXPECT_NE(textColour(anschlag), textColour(edit("edSchnitt")));
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Backspace);
+    EXPECT_EQ(textColour(anschlag), textColour(edit("edSchnitt")));
 }
 
 // A new decimal separator reaches the form with its value; the texts stay, and the marks say at
@@ -132,4 +80,122 @@ TEST(PointSystem, PresetsAreWrittenWithAPointAndRead) {
     EXPECT_EQ(window.findChild<QLineEdit*>("edAnschlag")->text(), "42.49");
     EXPECT_FALSE(isMarked(dicke));
     EXPECT_FALSE(isOutOfDate(schnitt));
+}
+
+namespace {
+
+teilwerk::form::FormColor colourOf(const QColor& c) {
+    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
+            static_cast<unsigned char>(c.blue())};
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    return teilwerk::form::contrastRatio(colourOf(a), colourOf(b));
+}
+
+// qt6ct's "darker" colour scheme, the colours that matter here.
+QPalette darker() {
+    QPalette p(QColor(0x42, 0x42, 0x45), QColor(0x22, 0x20, 0x20));
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = g == QPalette::Disabled;
+        p.setColor(g, QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+        p.setColor(g, QPalette::Text, disabled ? QColor(0x80, 0x80, 0x80) : Qt::white);
+        p.setColor(g, QPalette::WindowText, disabled ? QColor(0x80, 0x80, 0x80) : Qt::white);
+    }
+    return p;
+}
+
+// The colour the widget is drawn in at a point, as it is painted now.
+QColor pixelOf(QWidget* w, QPoint at) {
+    return w->grab().toImage().pixelColor(at);
+}
+
+// The strongest contrast of any pixel inside the edit's frame with the given background: that of
+// its text, where the glyphs' stems are drawn in full.
+double textContrastOn(QLineEdit* e, const QColor& background) {
+    const QImage image = e->grab().toImage();
+    double best = 1;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), background));
+    return best;
+}
+
+// Puts the application's palette back however the test ends.
+struct PaletteKept {
+    const QPalette saved = QApplication::palette();
+    ~PaletteKept() { QApplication::setPalette(saved); }
+};
+
+} // namespace
+
+TEST_F(WindowTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
+    QLineEdit* breite = edit("edBreite");
+    edit("edHoehe")->setFocus(Qt::MouseFocusReason);
+    type("20");
+    breite->setFocus(Qt::MouseFocusReason);
+    type("100 mm");
+    ASSERT_TRUE(isMarked(breite));
+    QStringList texts;
+    for (const char* name :
+         {"edDicke", "edWinkel", "edHoehe", "edBreite", "edSchnitt", "edAnschlag"})
+        texts << edit(name)->text();
+    const std::size_t recalculations = runs.size();
+    const PaletteKept kept;
+    // Qt tells the window of a new application palette through its event queue, as it does when
+    // the desktop's scheme changes.
+    const auto schemeArrived = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                return window->palette().color(QPalette::Base) ==
+                       QApplication::palette().color(QPalette::Base);
+            },
+            5000);
+    };
+
+    QApplication::setPalette(darker());
+    ASSERT_TRUE(schemeArrived());
+    const QColor darkRed(140, 36, 36); // the base (61, 61, 61) tinted toward red
+    EXPECT_EQ(breite->palette().color(QPalette::Base), darkRed);
+    EXPECT_GE(
+        contrast(breite->palette().color(QPalette::Base), breite->palette().color(QPalette::Text)),
+        4.5);
+    EXPECT_EQ(pixelOf(breite, {breite->width() - 8, 3}), darkRed);
+    EXPECT_GE(textContrastOn(breite, darkRed), 4.5);
+    for (const char* name : {"edDicke", "edWinkel", "edHoehe"})
+        EXPECT_EQ(edit(name)->palette().color(QPalette::Base), QColor(61, 61, 61)) << name;
+
+    // The results look like the scheme's disabled fields, their text readable, the out-of-date
+    // one dimmer but still at 3:1.
+    QLineEdit* schnitt = edit("edSchnitt");
+    QLineEdit* anschlag = edit("edAnschlag");
+    ASSERT_TRUE(isOutOfDate(anschlag));
+    ASSERT_FALSE(isOutOfDate(schnitt));
+    const auto disabled = [](QLineEdit* e, QPalette::ColorRole role) {
+        return e->palette().color(QPalette::Disabled, role);
+    };
+    for (QLineEdit* result : {schnitt, anschlag})
+        EXPECT_EQ(disabled(result, QPalette::Base), QColor(61, 61, 61))
+            << result->objectName().toStdString();
+    const double current = contrast(disabled(schnitt, QPalette::Text), QColor(61, 61, 61));
+    const double outOfDate = contrast(disabled(anschlag, QPalette::Text), QColor(61, 61, 61));
+    EXPECT_GE(current, 4.5);
+    EXPECT_GE(outOfDate, 3.0);
+    EXPECT_LT(outOfDate, current);
+
+    QStringList after;
+    for (const char* name :
+         {"edDicke", "edWinkel", "edHoehe", "edBreite", "edSchnitt", "edAnschlag"})
+        after << edit(name)->text();
+    EXPECT_EQ(after, texts);
+    EXPECT_EQ(runs.size(), recalculations);
+
+    // Back to the light scheme: the colours it always had.
+    QApplication::setPalette(kept.saved);
+    ASSERT_TRUE(schemeArrived());
+    EXPECT_TRUE(isMarked(breite));
+    EXPECT_EQ(edit("edHoehe")->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(disabled(anschlag, QPalette::Base), QColor(192, 192, 192));
+    EXPECT_EQ(disabled(anschlag, QPalette::Text), QColor(150, 150, 150));
+    EXPECT_EQ(disabled(schnitt, QPalette::Text), QColor(109, 109, 109));
 }

@@ -1,37 +1,18 @@
 // SPDX-License-Identifier: MIT
-// What the window shows and tells a screen reader beside the texts: the marks of a rejected input
-// and of an out-of-date result, and the names of its fields.
+// How the Win32 window draws the marks of a rejected input and of an out-of-date result, and how
+// the system's accessible objects read its fields. When a mark shows and what a screen reader is
+// told are in the shared table of window behaviour.
 #include "window_fixture.h"
+
+#include <teilwerk/form/colours.h>
 
 #include <oleacc.h>
 
+#include <array>
 #include <string>
-
-namespace {
-
-// What the window answers when a control asks it for its colours, as the control paints with them.
-struct Colours {
-    COLORREF background, text, brush;
-};
-
-} // namespace
 
 class MarksTest : public WindowTest {
   public:
-    Colours coloursOf(HWND control) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        // An enabled edit asks with WM_CTLCOLOREDIT, a disabled one with WM_CTLCOLORSTATIC.
-        const UINT message = IsWindowEnabled(control) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
-        const auto brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(window->Handle(), message, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(control)));
-        LOGBRUSH lb{};
-        GetObjectW(brush, sizeof lb, &lb);
-        Colours c{GetBkColor(dc), GetTextColor(dc), lb.lbColor};
-        DeleteDC(dc);
-        return c;
-    }
-
     // A pixel of the control as drawn on the screen: its top right corner inside the border, where
     // no text reaches.
     static COLORREF pixelOf(HWND control) {
@@ -42,13 +23,6 @@ class MarksTest : public WindowTest {
         const COLORREF pixel = GetPixel(dc, client.right - 2, 1);
         ReleaseDC(control, dc);
         return pixel;
-    }
-
-    static bool struckThrough(HWND control) {
-        LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
-                   &font);
-        return font.lfStrikeOut != 0;
     }
 
     void expectInvalid(HWND input, bool invalid) {
@@ -118,67 +92,99 @@ TEST_F(MarksTest, AThicknessRejectedWhileTheAngleChangesLeavesKerfAndFenceOutOfD
     expectOutOfDate(window->edAnschlag, false);
 }
 
-// A screen reader reads each field by its label: the system names an edit after the static text
-// right before it in the z-order. Wine's oleacc does the same, so the names are read back through
-// it. Wine 8 keeps no dynamic annotation (SetHwndPropStr answers E_NOTIMPL), so the mark
-// descriptions are read back only where the system took them.
-TEST_F(MarksTest, EachFieldIsNamedAfterItsLabelAndAMarkIsInItsDescription) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    const auto accessible = [](HWND control) {
-        IAccessible* object = nullptr;
-        EXPECT_EQ(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                             IID_IAccessible, reinterpret_cast<void**>(&object)),
-                  S_OK);
-        return object;
+namespace {
+
+double contrast(COLORREF a, COLORREF b) {
+    const auto colour = [](COLORREF c) {
+        return teilwerk::form::FormColor{GetRValue(c), GetGValue(c), GetBValue(c)};
     };
+    return teilwerk::form::contrastRatio(colour(a), colour(b));
+}
+
+} // namespace
+
+// SetSysColors tells every window with WM_SYSCOLORCHANGE, as a change in the control panel does.
+TEST_F(MarksTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
+    enter(window->edHoehe, L"20");
+    enter(window->edBreite, L"100x");
+    expectInvalid(window->edBreite, true);
+    const std::array<HWND, 6> fields{window->edDicke,  window->edWinkel,  window->edHoehe,
+                                     window->edBreite, window->edSchnitt, window->edAnschlag};
+    std::array<std::wstring, 6> texts;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        texts[i] = text(fields[i]);
+    const std::size_t recalculations = runs.size();
+    {
+        // Window, window text, button face (a disabled edit's background), greyed text.
+        const SystemColours dark(
+            {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
+        pump();
+        const COLORREF darkRed = RGB(140, 36, 36); // the window colour tinted toward red
+        const Colours invalid = coloursOf(window->edBreite);
+        EXPECT_EQ(invalid.background, darkRed);
+        EXPECT_EQ(invalid.brush, darkRed);
+        EXPECT_EQ(invalid.text, RGB(255, 255, 255));
+        EXPECT_GE(contrast(invalid.background, invalid.text), 4.5);
+        EXPECT_EQ(pixelOf(window->edBreite), darkRed);
+        EXPECT_EQ(pixelOf(window->edHoehe), RGB(61, 61, 61));
+
+        // The results look like the system's disabled fields, their text readable, the
+        // out-of-date one dimmer but still at 3:1.
+        const Colours current = coloursOf(window->edSchnitt);
+        const Colours outOfDate = coloursOf(window->edAnschlag);
+        for (const Colours& c : {current, outOfDate}) {
+            EXPECT_EQ(c.background, RGB(34, 32, 32));
+            EXPECT_EQ(c.brush, RGB(34, 32, 32));
+        }
+        EXPECT_EQ(pixelOf(window->edAnschlag), RGB(34, 32, 32));
+        EXPECT_GE(contrast(current.text, current.background), 4.5);
+        EXPECT_GE(contrast(outOfDate.text, outOfDate.background), 3.0);
+        EXPECT_LT(contrast(outOfDate.text, outOfDate.background),
+                  contrast(current.text, current.background));
+    }
+    pump();
+    // Back to the colours before: as they always were.
+    expectInvalid(window->edBreite, true);
+    expectOutOfDate(window->edAnschlag, true);
+    expectOutOfDate(window->edSchnitt, false);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(text(fields[i]), texts[i]);
+    EXPECT_EQ(runs.size(), recalculations);
+}
+
+// A screen reader reads each field by its label: the system names an edit after the static text
+// right before it in the z-order. Wine 8 keeps no dynamic annotation (SetHwndPropStr answers
+// E_NOTIMPL), so the mark descriptions are read back only where the system took them.
+TEST_F(MarksTest, EachFieldIsNamedAfterItsLabelAndAMarkIsInItsDescription) {
+    const struct {
+        HWND field, label;
+    } fields[] = {
+        {window->edDicke, window->Label1},    {window->edWinkel, window->Label2},
+        {window->edHoehe, window->Label3},    {window->edBreite, window->Label4},
+        {window->edAnschlag, window->Label5}, {window->edSchnitt, window->Label6},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(testing::Message() << "field of " << text(f.label));
+        EXPECT_EQ(GetWindow(f.field, GW_HWNDPREV), f.label);
+        EXPECT_EQ(accessibleText(f.field, true), L"") << "unmarked: the control's own description";
+    }
+
+    // The results are read-only: the system reports them unavailable.
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    const auto read = [&](HWND control, bool description) {
-        std::wstring result;
-        if (IAccessible* object = accessible(control)) {
-            BSTR s = nullptr;
-            if ((description ? object->get_accDescription(self, &s)
-                             : object->get_accName(self, &s)) == S_OK &&
-                s)
-                result = s;
-            SysFreeString(s);
-            object->Release();
-        }
-        return result;
-    };
-
-    const struct {
-        HWND field, label;
-        const wchar_t* caption;
-    } fields[] = {
-        {window->edDicke, window->Label1, L"Sägeblattdicke [mm]:"},
-        {window->edWinkel, window->Label2, L"Winkel [°]:"},
-        {window->edHoehe, window->Label3, L"Höhe [mm]:"},
-        {window->edBreite, window->Label4, L"Breite [mm]:"},
-        {window->edAnschlag, window->Label5, L"Ânschlag [mm]:"},
-        {window->edSchnitt, window->Label6, L"Schnittbreite [mm]:"},
-    };
-    for (const auto& f : fields) {
-        SCOPED_TRACE(testing::Message() << "field of " << std::wstring(f.caption));
-        EXPECT_EQ(GetWindow(f.field, GW_HWNDPREV), f.label);
-        EXPECT_EQ(text(f.label), f.caption);
-        EXPECT_EQ(read(f.field, false), f.caption);
-        EXPECT_EQ(read(f.field, true), L"") << "unmarked: the control's own description";
-    }
-    EXPECT_EQ(read(window->rgRichtung.Handle, false), L"Schrägstellung");
-    EXPECT_EQ(read(window->rgRichtung.Items[0], false), L"nach links");
-    EXPECT_EQ(read(window->rgRichtung.Items[1], false), L"nach rechts");
-
-    // The results are read-only: the system reports them unavailable.
     for (HWND result : {window->edSchnitt, window->edAnschlag}) {
+        IAccessible* object = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(result, static_cast<DWORD>(OBJID_CLIENT),
+                                             IID_IAccessible, reinterpret_cast<void**>(&object)),
+                  S_OK);
         VARIANT state{};
-        IAccessible* object = accessible(result);
-        ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->get_accState(self, &state), S_OK);
         EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
         object->Release();
     }
+    CoUninitialize();
 
     enter(window->edHoehe, L"20");
     enter(window->edBreite, L"100x");
@@ -186,11 +192,9 @@ TEST_F(MarksTest, EachFieldIsNamedAfterItsLabelAndAMarkIsInItsDescription) {
     EXPECT_EQ(window->markDescription(window->edBreite), invalid);
     EXPECT_EQ(window->markDescription(window->edAnschlag), L"veraltet");
     if (window->systemHasMarkDescriptions()) {
-        EXPECT_EQ(read(window->edBreite, true), invalid);
-        EXPECT_EQ(read(window->edAnschlag, true), L"veraltet");
+        EXPECT_EQ(accessibleText(window->edBreite, true), invalid);
+        EXPECT_EQ(accessibleText(window->edAnschlag, true), L"veraltet");
         key(VK_BACK);
-        EXPECT_EQ(read(window->edBreite, true), L"");
+        EXPECT_EQ(accessibleText(window->edBreite, true), L"");
     }
-    EXPECT_EQ(read(window->edBreite, false), L"Breite [mm]:") << "a mark leaves the name";
-    CoUninitialize();
 }

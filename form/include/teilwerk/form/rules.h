@@ -57,10 +57,7 @@ bool cancelsTooltip(UserInput input);
 // ---- Marks (Marks in form.h says when)
 // -----------------------------------------------------------
 
-// The background of an input whose text does not read; its text stays as typed.
-inline constexpr FormColor invalidInputBackground{255, 224, 224};
-// The text of an out-of-date result, struck through: dimmer than the greyed text of a current one.
-inline constexpr FormColor outOfDateText{150, 150, 150};
+// Their colours: colours.h.
 
 inline constexpr std::u16string_view invalidWord = u"ungültig";
 inline constexpr std::u16string_view outOfDateWord = u"veraltet";

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The colours of the marks and of the result fields, worked out from the colour scheme the user
+// chose for the desktop: light, dark or high contrast. Each window reads the scheme's colours from
+// its toolkit, asks markColours and paints with the answer, and asks again whenever the scheme
+// changes while the program runs.
+//
+// Contrast is measured as on the web (WCAG 2): the relative luminance L of a colour from its
+// linearised sRGB channels, and (L1 + 0.05) / (L2 + 0.05) of the lighter over the darker colour,
+// from 1:1 (the same) to 21:1 (black on white).
+
+#include <teilwerk/form/layout.h>
+
+namespace teilwerk::form {
+
+// The colours of the scheme in force, as the toolkit reports them.
+struct SchemeColours {
+    FormColor base;         // an input field's background
+    FormColor text;         // an input field's text
+    FormColor disabledBase; // a disabled field's background
+    FormColor disabledText; // a disabled field's text
+};
+
+// How the layout draws a result field on a light scheme: the classic silver field and its greyed
+// text.
+struct ResultLook {
+    FormColor base, text;
+};
+
+struct MarkColours {
+    FormColor invalidBase;   // the background of an input whose text does not read
+    FormColor resultBase;    // the background of both result fields
+    FormColor resultText;    // the text of a current result
+    FormColor outOfDateText; // the text of an out-of-date result, which is also struck through
+    friend bool operator==(const MarkColours&, const MarkColours&) = default;
+};
+
+// Text keeps at least this contrast with its background...
+inline constexpr double textContrast = 4.5;
+// ...and the dimmed text of an out-of-date result this much, where the scheme lets it.
+inline constexpr double dimTextContrast = 3.0;
+
+// - An invalid input: its background is the base colour tinted toward red until it stands out
+//   from the base as much as light red (255, 224, 224) from white (their contrast), then lightened
+//   or darkened away from the text, if need be, until the text keeps textContrast on it.
+//     white base, black text -> (255, 224, 224)   black base, white text -> (67, 0, 0)
+// - The result fields on a light scheme (the base lighter than the text) look as the layout draws
+//   them: `designed`, and the out-of-date text in the grey (150, 150, 150).
+// - On a dark scheme they look like the scheme's own disabled fields, with their text lightened
+//   or darkened to textContrast where it has less; an out-of-date result's text lies halfway
+//   to the background, but keeps dimTextContrast.
+MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed);
+
+// 0 for black to 1 for white.
+double relativeLuminance(FormColor c);
+// 1 to 21, the same either way round.
+double contrastRatio(FormColor a, FormColor b);
+
+} // namespace teilwerk::form

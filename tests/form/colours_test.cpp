@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The colours of the marks and result fields on light, dark and high-contrast schemes: every text
+// keeps its contrast, computed here, and the light scheme keeps the colours it always had.
+#include <teilwerk/form/colours.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace teilwerk::form;
+
+namespace teilwerk::form {
+void PrintTo(const FormColor& c, std::ostream* os) {
+    *os << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
+}
+} // namespace teilwerk::form
+
+namespace {
+
+const ResultLook silver{{192, 192, 192}, {109, 109, 109}};
+
+// How far a colour leans to red: its red channel over the larger of the other two.
+int redness(FormColor c) {
+    return c.red - std::max(c.green, c.blue);
+}
+
+} // namespace
+
+TEST(Contrast, IsTheRatioOfRelativeLuminancesPlusAFlareTerm) {
+    EXPECT_DOUBLE_EQ(contrastRatio({0, 0, 0}, {255, 255, 255}), 21.0);
+    EXPECT_DOUBLE_EQ(contrastRatio({255, 255, 255}, {0, 0, 0}), 21.0);
+    EXPECT_DOUBLE_EQ(contrastRatio({61, 61, 61}, {61, 61, 61}), 1.0);
+    // The well-known edge of 4.5:1 on white: #767676 passes, #777777 does not.
+    EXPECT_NEAR(contrastRatio({118, 118, 118}, {255, 255, 255}), 4.54, 0.005);
+    EXPECT_NEAR(contrastRatio({119, 119, 119}, {255, 255, 255}), 4.48, 0.005);
+    // Green weighs most, blue least, and the low end is linear.
+    EXPECT_NEAR(relativeLuminance({255, 0, 0}), 0.2126, 1e-12);
+    EXPECT_NEAR(relativeLuminance({0, 255, 0}), 0.7152, 1e-12);
+    EXPECT_NEAR(relativeLuminance({0, 0, 255}), 0.0722, 1e-12);
+    EXPECT_NEAR(relativeLuminance({10, 10, 10}), 10 / 255.0 / 12.92, 1e-12);
+}
+
+TEST(MarkColours, TheLightSchemeKeepsItsColours) {
+    // Qt's light palette (Fusion) and Windows' default colours.
+    for (const SchemeColours scheme :
+         {SchemeColours{{255, 255, 255}, {0, 0, 0}, {239, 239, 239}, {190, 190, 190}},
+          SchemeColours{{255, 255, 255}, {0, 0, 0}, {240, 240, 240}, {109, 109, 109}}}) {
+        const MarkColours c = markColours(scheme, silver);
+        EXPECT_EQ(c.invalidBase, (FormColor{255, 224, 224}));
+        EXPECT_EQ(c.resultBase, (FormColor{192, 192, 192}));
+        EXPECT_EQ(c.resultText, (FormColor{109, 109, 109}));
+        EXPECT_EQ(c.outOfDateText, (FormColor{150, 150, 150}));
+    }
+}
+
+TEST(MarkColours, EveryMarkedTextKeepsItsContrastOnEveryScheme) {
+    const struct {
+        const char* name;
+        SchemeColours scheme;
+        MarkColours expected;
+    } cases[] = {
+        {"light (Qt's Fusion)",
+         {{255, 255, 255}, {0, 0, 0}, {239, 239, 239}, {190, 190, 190}},
+         {{255, 224, 224}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
+        {"light, cream base and brown text",
+         {{250, 245, 230}, {60, 40, 20}, {235, 230, 215}, {150, 140, 120}},
+         {{251, 214, 201}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
+        {"high contrast, black on white",
+         {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {0, 128, 0}},
+         {{255, 224, 224}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
+        // qt6ct's "darker": the disabled grey has 2.75:1 on the base and is lightened.
+        {"dark (qt6ct darker)",
+         {{61, 61, 61}, {255, 255, 255}, {61, 61, 61}, {128, 128, 128}},
+         {{140, 36, 36}, {61, 61, 61}, {167, 167, 167}, {135, 135, 135}}},
+        {"dark, light disabled text (Breeze Dark)",
+         {{27, 30, 32}, {252, 252, 252}, {32, 35, 38}, {161, 169, 177}},
+         {{89, 22, 23}, {32, 35, 38}, {161, 169, 177}, {102, 109, 114}}},
+        // On black a tint as plain as on white takes more red: (31, 0, 0) would hardly show.
+        {"high contrast, white on black, green disabled text",
+         {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {63, 242, 63}},
+         {{67, 0, 0}, {0, 0, 0}, {63, 242, 63}, {31, 121, 31}}},
+        {"high contrast, yellow on black",
+         {{0, 0, 0}, {255, 255, 0}, {0, 0, 0}, {0, 255, 0}},
+         {{67, 0, 0}, {0, 0, 0}, {0, 255, 0}, {0, 127, 0}}},
+        // The scheme's own text has 2.0:1 on its base; the tint is darkened to 4.5:1.
+        {"dark, weak contrast",
+         {{128, 128, 128}, {200, 200, 200}, {110, 110, 110}, {150, 150, 150}},
+         {{119, 71, 71}, {110, 110, 110}, {241, 241, 241}, {199, 199, 199}}},
+        // Light red on a light grey base under mid-grey text: lightened to 4.5:1.
+        {"light, weak contrast",
+         {{225, 225, 225}, {100, 100, 100}, {200, 200, 200}, {160, 160, 160}},
+         {{240, 220, 220}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MarkColours m = markColours(c.scheme, silver);
+        EXPECT_EQ(m, c.expected) << "invalid " << testing::PrintToString(m.invalidBase)
+                                 << " result " << testing::PrintToString(m.resultBase) << " "
+                                 << testing::PrintToString(m.resultText) << " out of date "
+                                 << testing::PrintToString(m.outOfDateText);
+
+        EXPECT_GE(contrastRatio(m.invalidBase, c.scheme.text), 4.5);
+        EXPECT_GT(redness(m.invalidBase), redness(c.scheme.base)) << "a red tint of the base";
+        EXPECT_NE(m.invalidBase, c.scheme.base);
+
+        const bool light = relativeLuminance(c.scheme.base) >= relativeLuminance(c.scheme.text);
+        if (light)
+            continue; // the silver fields as designed
+        EXPECT_EQ(m.resultBase, c.scheme.disabledBase) << "the scheme's own disabled fields";
+        EXPECT_GE(contrastRatio(m.resultText, m.resultBase), 4.5);
+        EXPECT_GE(contrastRatio(m.outOfDateText, m.resultBase), 3.0);
+        EXPECT_LT(contrastRatio(m.outOfDateText, m.resultBase),
+                  contrastRatio(m.resultText, m.resultBase))
+            << "an out-of-date result is dimmer";
+    }
+}
