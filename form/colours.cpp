@@ -89,4 +89,8 @@ MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed)
     return colours;
 }
 
+FormColor invalidInputBackground(FormColor base, FormColor text) {
+    return markColours({base, text, base, text}, {base, text}).invalidBase;
+}
+
 } // namespace teilwerk::form

@@ -3,6 +3,7 @@
 
 #include "scaling.h"
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/rules.h>
 
 #include <QApplication>
@@ -212,10 +213,15 @@ void TfrmHilfe::showSection(const form::ProbeschnittResult& result) {
     for (form::Probemass mass : form::allProbemasse) {
         QLineEdit* edit = field(mass);
         QPalette palette = edit->palette();
-        const form::FormColor c = form::invalidInputBackground;
-        palette.setColor(QPalette::Base, result.isInvalid(mass)
-                                             ? QColor(c.red, c.green, c.blue)
-                                             : QApplication::palette(edit).color(QPalette::Base));
+        const QPalette& scheme = QApplication::palette(edit);
+        const QColor base = scheme.color(QPalette::Base), text = scheme.color(QPalette::Text);
+        const form::FormColor c = form::invalidInputBackground(
+            {static_cast<unsigned char>(base.red()), static_cast<unsigned char>(base.green()),
+             static_cast<unsigned char>(base.blue())},
+            {static_cast<unsigned char>(text.red()), static_cast<unsigned char>(text.green()),
+             static_cast<unsigned char>(text.blue())});
+        palette.setColor(QPalette::Base,
+                         result.isInvalid(mass) ? QColor(c.red, c.green, c.blue) : base);
         edit->setPalette(palette);
         edit->setAccessibleDescription(qs(m_section.markDescription(mass)));
     }

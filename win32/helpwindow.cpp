@@ -3,6 +3,7 @@
 
 #include "wide.h"
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/rules.h>
 
 #include <commctrl.h>
@@ -20,6 +21,17 @@ namespace {
 constexpr wchar_t helpClassName[] = L"TfrmHilfe";
 constexpr wchar_t viewClassName[] = L"TSetupView";
 constexpr DWORD helpStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+
+// An input's background while its text does not read, on the system's colours in force.
+COLORREF invalidInputColor() {
+    const auto fromSystem = [](int element) {
+        const COLORREF c = GetSysColor(element);
+        return form::FormColor{GetRValue(c), GetGValue(c), GetBValue(c)};
+    };
+    const form::FormColor c =
+        form::invalidInputBackground(fromSystem(COLOR_WINDOW), fromSystem(COLOR_WINDOWTEXT));
+    return RGB(c.red, c.green, c.blue);
+}
 
 COLORREF colorOf(form::FormColor c) {
     return RGB(c.red, c.green, c.blue);
@@ -259,7 +271,7 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
     }
     m_result = make(L"STATIC", u"", SS_LEFT | SS_NOPREFIX);
     m_takeOver = make(L"BUTTON", std::u16string(form::takeOverCaption), WS_TABSTOP | BS_PUSHBUTTON);
-    m_invalidBrush = CreateSolidBrush(colorOf(form::invalidInputBackground));
+    m_invalidBrush = CreateSolidBrush(invalidInputColor());
 
     HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -339,7 +351,7 @@ void TfrmHilfe::onCommand(HWND control, int code) {
 LRESULT TfrmHilfe::onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam) {
     for (form::Probemass mass : form::allProbemasse)
         if (control == field(mass) && m_section.result().isInvalid(mass)) {
-            SetBkColor(dc, colorOf(form::invalidInputBackground));
+            SetBkColor(dc, invalidInputColor());
             return reinterpret_cast<LRESULT>(m_invalidBrush);
         }
     return DefWindowProcW(Handle(), WM_CTLCOLOREDIT, wParam, lParam);
