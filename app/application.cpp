@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
-#include <QStringList>
 #include <QTranslator>
 #include <QWidget>
 
@@ -61,46 +60,15 @@ void showCurrentException() {
         showErrorBox(QString::fromStdString(*message));
 }
 
-// Qt looks for no plugin from the window's construction to its first paint. Every plugin the
-// start-up needs (the display's, the theme's, the style's, the input method's) is loaded with the
-// application object. What the first paint would still load is every image format plugin
-// installed, and libjpeg with them: the Fusion style draws its group box frame from a PNG in
-// Qt's resources, and QImageReader asks each installed format plugin about a file before it
-// turns to its own PNG reader. Nothing here needs them, and loading them cost the start-up
-// about 4 ms of processor time. The plugin folders are back after the first paint, or before an
-// error box.
-class PluginFoldersHidden {
-  public:
-    PluginFoldersHidden() : m_paths(QCoreApplication::libraryPaths()) {
-        QCoreApplication::setLibraryPaths({});
-    }
-    PluginFoldersHidden(const PluginFoldersHidden&) = delete;
-    PluginFoldersHidden& operator=(const PluginFoldersHidden&) = delete;
-    ~PluginFoldersHidden() { restore(); }
-
-    void restore() {
-        if (m_hidden)
-            QCoreApplication::setLibraryPaths(m_paths);
-        m_hidden = false;
-    }
-
-  private:
-    QStringList m_paths;
-    bool m_hidden = true;
-};
-
 // Only a failure to create the window ends the start-up; nothing before it can fail.
-std::unique_ptr<QWidget> createWindowOrReport(const WindowFactory& createWindow, char16_t separator,
-                                              PluginFoldersHidden& plugins) {
+std::unique_ptr<QWidget> createWindowOrReport(const WindowFactory& createWindow,
+                                              char16_t separator) {
     try {
         auto window = createWindow(separator);
-        if (!window) {
-            plugins.restore();
+        if (!window)
             showErrorBox(QStringLiteral("Das Hauptfenster konnte nicht erstellt werden"));
-        }
         return window;
     } catch (...) {
-        plugins.restore();
         showCurrentException();
     }
     return nullptr;
@@ -226,24 +194,21 @@ int runApplication(int argc, char** argv, const WindowFactory& createWindow,
     if (!icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
-    PluginFoldersHidden plugins;
-    std::unique_ptr<QWidget> window = createWindowOrReport(createWindow, separator, plugins);
+    std::unique_ptr<QWidget> window = createWindowOrReport(createWindow, separator);
     if (!window)
         return 1;
     // Following the desktop's regional format is not needed to show the window; it starts once
     // the window has been painted, so loading GIO and the settings backend does not delay that.
     // Starting, it applies GNOME's region, which the start-up left out.
     std::unique_ptr<RegionalFormatWatcher> regionalFormat;
-    AfterFirstPaint startFollowing(
-        window.get(), [&regionalFormat, &window, &configDir, &plugins, separator] {
-            plugins.restore();
-            regionalFormat = std::make_unique<RegionalFormatWatcher>(configDir, separator);
-            // Every separator the watcher reads goes to the main window's form; a window of
-            // another kind (a test's own) has no numbers to read.
-            if (auto* main = qobject_cast<TfrmMain*>(window.get()))
-                QObject::connect(regionalFormat.get(), &RegionalFormatWatcher::refreshed, main,
-                                 &TfrmMain::separatorChanged);
-        });
+    AfterFirstPaint startFollowing(window.get(), [&regionalFormat, &window, &configDir, separator] {
+        regionalFormat = std::make_unique<RegionalFormatWatcher>(configDir, separator);
+        // Every separator the watcher reads goes to the main window's form; a window of
+        // another kind (a test's own) has no numbers to read.
+        if (auto* main = qobject_cast<TfrmMain*>(window.get()))
+            QObject::connect(regionalFormat.get(), &RegionalFormatWatcher::refreshed, main,
+                             &TfrmMain::separatorChanged);
+    });
     window->show();
     const int exitCode = QApplication::exec();
     window.reset();

@@ -9,5 +9,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 
-# Test programs run under Wine; scripts/test-win32.sh sets up the prefix and display around it.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs run under Wine; scripts/test-win32.sh sets up the prefix and display around it,
+# and sets the loader: 32-bit Wine, or 64-bit Wine in its WoW64 mode.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine CACHE STRING "the Wine loader that runs the tests")

@@ -149,26 +149,6 @@ class Painter {
 
 } // namespace
 
-const std::vector<std::u16string_view>& helpParagraphs() {
-    static const std::vector<std::u16string_view> paragraphs{
-        u"Die Zeichnung zeigt den Schnitt von vorn, wie Sie vor der Säge stehen: rechts der "
-        u"Anschlag auf dem Tisch, links davon das Werkstück, das am Anschlag anliegt, und der "
-        u"schräge Schnitt, der es in zwei gleiche Hälften teilt.",
-        u"Sägeblattdicke: die Schnittdicke des Sägeblatts, also die Breite der Zähne. "
-        u"Winkel: die Neigung des Sägeblatts gegen die Senkrechte. Höhe und Breite: die Maße "
-        u"des Werkstücks im Querschnitt.",
-        u"„nach links“: das Sägeblatt neigt sich vom Anschlag weg. „nach rechts“: es neigt sich "
-        u"zum Anschlag hin. Schauen Sie an Ihrer Säge nach, wohin sich das Blatt neigt.",
-        u"Schnittbreite: so breit ist der Schnitt quer durch das Werkstück gemessen; sie wächst "
-        u"mit dem Winkel. Prüfen Sie sie mit einem Probeschnitt in einem Reststück.",
-        u"Anschlag: der Abstand vom Anschlag bis zur nahen Kante des Schnitts, gemessen auf der "
-        u"Tischoberfläche, nicht bis zur Mitte des Sägeblatts.",
-        u"Ein rot hinterlegtes Feld lässt sich nicht lesen; ein durchgestrichenes Ergebnis passt "
-        u"nicht mehr zu den Eingaben.",
-    };
-    return paragraphs;
-}
-
 FormSize helpWindowSize(int textHeight) {
     return {scaled(520, textHeight, designTextHeight), scaled(560, textHeight, designTextHeight)};
 }

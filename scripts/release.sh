@@ -15,12 +15,9 @@ fi
 rm -rf build/dist-deb build/dist-win32 dist
 mkdir dist
 
-cmake --preset release -B build/dist-deb -DBUILD_TESTING=OFF -DTEILWERK_BENCH=OFF >/dev/null
-cmake --build build/dist-deb -j2
-cpack --config build/dist-deb/CPackConfig.cmake -B build/dist-deb/deb >/dev/null
+bash scripts/build-package.sh build/dist-deb
 deb=$(echo build/dist-deb/deb/teilwerk_*_amd64.deb)
 version=$(dpkg-deb --field "$deb" Version)
-bash tests/app/package-test.sh "$deb"
 cp "$deb" dist/
 
 cmake --preset win32 -B build/dist-win32 -DBUILD_TESTING=OFF >/dev/null

@@ -4,9 +4,9 @@
 # program on a virtual display in a German locale, types height 20 and width "100mm" into it with
 # xdotool, as a user would, and saves the window's client area (there is no window manager, so no
 # frame). With "high-contrast" the scratch prefix has the system colours of Windows' high-contrast
-# black theme, set in the registry as the control panel sets them, and no visual style. The 32-bit
-# program, or the 64-bit build of the same sources on a machine whose kernel runs no 32-bit x86
-# programs. Not part of any test run.
+# black theme, set in the registry as the control panel sets them, and no visual style. It shows
+# the build that the Windows test stage runs on this machine (scripts/wineprefix.sh). Not part of
+# any test run.
 # Usage: scripts/screenshot-win32-marks.sh [OUTPUT.png [high-contrast]]
 #        (default docs/teilwerk-win32-marks.png, the default colours)
 set -euo pipefail
@@ -15,21 +15,15 @@ out=${1:-docs/teilwerk-win32-marks.png}
 scheme=${2:-}
 command -v xdotool >/dev/null || { echo "xdotool is missing: apt-get install xdotool" >&2; exit 1; }
 
-preset=win32 wine=wine
-export WINEARCH=win32
-if ! timeout 60 /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  preset=win64 wine=/usr/lib/wine/wine64
-  export WINEARCH=win64
-fi
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target teilwerk -j2 >/dev/null
-exe=build/$preset/win32/teilwerk.exe
-
 source scripts/wineprefix.sh
 new_wine_prefix
 source scripts/xvfb.sh
 source scripts/type-marks.sh
 start_xvfb 800x600x24
+choose_windows_build
+cmake --preset "$windows_preset" >/dev/null
+cmake --build --preset "$windows_preset" --target teilwerk -j2 >/dev/null
+exe=build/$windows_preset/win32/teilwerk.exe
 boot_wine_prefix "$wine"
 if [[ "$scheme" == high-contrast ]]; then
   # Windows' "High Contrast Black": white text on black, greyed text in green.

@@ -1,34 +1,52 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian 12 packages that building, running and testing need.
-# Idempotent: when everything is present it only asks dpkg and returns.
+# Installs the Debian packages that building, running and testing need, on Debian 12 (bookworm)
+# and Debian 13 (trixie). On another release it says so and tries the names of the newest release
+# it knows. Idempotent: when everything is present it asks dpkg once and returns.
 set -euo pipefail
 
 packages=(
   # toolchain and test tools
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format
+  cmake ninja-build g++ pkg-config clang libclang-rt-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 # a test regenerates the power-of-ten table
   # Linux front end
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglib2.0-dev libpng-dev
   gsettings-desktop-schemas
   fonts-wine fonts-dejavu-core xvfb xauth x11-utils imagemagick
+  qt6-wayland weston # the window on a Wayland compositor, tested under a headless Weston
   libxdamage-dev # the start-up benchmark sees the first paint of a window as X damage
   desktop-file-utils appstream dpkg-dev file
   # release checks: Debian's package checker, and a reader of the .exe's version resource
   lintian libimage-exiftool-perl
-  # Windows front end, cross-built and tested under Wine
-  g++-mingw-w64-i686-posix wine wine32:i386 icoutils
-  # where the kernel runs no 32-bit x86 code, the Windows tests run on a 64-bit build
-  g++-mingw-w64-x86-64-posix wine64
+  # Windows front end, cross-built and tested under Wine. wine32:i386 brings the 32-bit loader and,
+  # through libwine:i386, the 32-bit Windows DLLs that Wine 10 also needs in its WoW64 mode.
+  g++-mingw-w64-i686-posix wine wine32:i386 wine64 icoutils
+  # Debian 12's Wine 8 has no WoW64 mode: where the kernel runs no 32-bit x86 code, the Windows
+  # tests run on a 64-bit build there
+  g++-mingw-w64-x86-64-posix
   # types into the Windows program for its screenshot (scripts/screenshot-win32-marks.sh)
   xdotool
 )
 
+# Names that differ between releases go here; today every name above holds on both.
+release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+case "$release" in
+  bookworm | trixie) ;;
+  *) echo "setup-deps: unknown release '${release:-?}'; trying Debian 13 (trixie) package names" ;;
+esac
+
+# One question to dpkg for all of them; a name dpkg has never seen counts as missing.
+declare -A installed=()
+while read -r name status; do
+  [[ "$status" == installed ]] && installed[$name]=1
+done < <(dpkg-query -W -f='${binary:Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+arch=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == installed ]] || missing+=("$p")
+  # dpkg names a package of several architectures with its own (libwine:amd64).
+  [[ -n "${installed[$p]:-}" || -n "${installed[$p:$arch]:-}" ]] ||
+    missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
@@ -44,4 +62,13 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 apt-get update -qq
+unknown=()
+for p in "${missing[@]}"; do
+  policy=$(apt-cache policy "$p" 2>/dev/null)
+  [[ "$policy" =~ Candidate:\ [^\(] ]] || unknown+=("$p")
+done
+if [[ ${#unknown[@]} -gt 0 ]]; then
+  echo "setup-deps: this release has no package named: ${unknown[*]}" >&2
+  exit 1
+fi
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

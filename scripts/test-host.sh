@@ -8,9 +8,4 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
 
-# Only the program, optimised: no tests and no benchmarks to build for the package.
-cmake --preset release -B build/package -DBUILD_TESTING=OFF -DTEILWERK_BENCH=OFF >/dev/null
-cmake --build build/package -j2
-rm -rf build/package/deb
-cpack --config build/package/CPackConfig.cmake -B build/package/deb >/dev/null
-bash tests/app/package-test.sh build/package/deb/teilwerk_*_amd64.deb
+bash scripts/build-package.sh build/package

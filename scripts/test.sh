@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and runs every test: the Linux build under ASan+UBSan, a bounded fuzzing run of the number
-# texts and the layout file reader, and the 32-bit Windows build under Wine.
+# Builds and runs every test, in three stages, after installing missing Debian packages (as root):
+#   host   scripts/test-host.sh: the Linux build under ASan+UBSan and all its tests, then the Debian
+#          package (scripts/build-package.sh), checked by lintian, unpacked and started
+#   fuzz   scripts/test-fuzz.sh: two minutes of libFuzzer on the number conversions, the reader of
+#          Unit1.ui and the picture of the set-up
+#   win32  scripts/test-win32.sh: the Windows build with its executable checked, and its tests
+#          under Wine on the build that Wine runs here (one line says which and why)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh

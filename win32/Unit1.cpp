@@ -347,14 +347,16 @@ void TfrmMain::createToolTips(HINSTANCE instance, const FormLayout& layout) {
         ti.hwnd = Handle();
         ti.hinst = instance;
         ti.lpszText = reinterpret_cast<wchar_t*>(m_tipTexts.back().data());
+        // No TTF_SUBCLASS: the window relays the mouse messages itself (relayToToolTips), so that
+        // it decides which of them the control sees.
         if (control == rgRichtung.Handle) {
             // The frame is transparent to the mouse, so its tool is its area of the window.
-            ti.uFlags = TTF_SUBCLASS;
+            ti.uFlags = 0;
             ti.uId = static_cast<UINT_PTR>(GetDlgCtrlID(control));
             GetWindowRect(control, &ti.rect);
             MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&ti.rect), 2);
         } else {
-            ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            ti.uFlags = TTF_IDISHWND;
             ti.uId = reinterpret_cast<UINT_PTR>(control);
         }
         SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
@@ -503,17 +505,46 @@ void TfrmMain::moveFocus(form::FocusStep step) {
         SendMessageW(next, EM_SETSEL, 0, -1);
 }
 
-void TfrmMain::cancelToolTip() {
+void TfrmMain::cancelToolTip(POINT pointer) {
+    // An inactive control shows no tip, neither the one showing nor one about to show. It stays
+    // inactive until the pointer moves (relayToToolTips).
+    SendMessageW(m_tips, TTM_ACTIVATE, FALSE, 0);
     SendMessageW(m_tips, TTM_POP, 0, 0);
-    // TTM_POP hides a showing tip, but a tip about to show has its timer running inside the
-    // control, and Wine's control lets it run through TTM_POP and TTM_ACTIVATE. A pointer that
-    // seems to have left every tool makes the control find, when the timer fires, another tool
-    // than the one it waited for, and show nothing; the next move of the pointer starts anew.
+    m_tipsCancelledAt = pointer;
+    // Wine's control lets the timer of a tip about to show run through TTM_ACTIVATE and TTM_POP,
+    // and shows the tip when it fires if the pointer is on the tool the control last saw it on.
+    // A pointer that seems to have left every tool makes the control find another tool then, and
+    // show nothing.
     MSG away{};
     away.hwnd = Handle();
     away.message = WM_MOUSEMOVE;
     away.lParam = MAKELPARAM(-1, -1);
     SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+}
+
+void TfrmMain::relayToToolTips(const MSG& msg) {
+    switch (msg.message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        break;
+    default:
+        return;
+    }
+    if (m_tipsCancelledAt && msg.message == WM_MOUSEMOVE) {
+        // The system also sends a move when the pointer has not moved, after a click for
+        // instance (Wine 10 does after each one). Relayed, it would tell the control that the
+        // pointer has come onto its tool, and a tip about to show would show after all.
+        if (msg.pt.x == m_tipsCancelledAt->x && msg.pt.y == m_tipsCancelledAt->y)
+            return;
+        m_tipsCancelledAt.reset();
+        SendMessageW(m_tips, TTM_ACTIVATE, TRUE, 0);
+    }
+    SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 void TfrmMain::onActivate(bool active, bool minimized) {
@@ -591,7 +622,8 @@ bool TfrmMain::preTranslateMessage(MSG& msg) {
     if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
     if (const auto input = userInputOf(msg.message); input && form::cancelsTooltip(*input))
-        cancelToolTip();
+        cancelToolTip(msg.pt);
+    relayToToolTips(msg);
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) {
         showHelp();
         return true;

@@ -139,7 +139,11 @@ class TfrmMain {
     bool isOutOfDateResult(HWND control) const;
     void checkItem(int index);
     void moveFocus(teilwerk::form::FocusStep step);
-    void cancelToolTip();
+    // Hides a showing tip and cancels one about to show; no tip shows until the pointer moves
+    // away from where it stands (pointer, in screen coordinates).
+    void cancelToolTip(POINT pointer);
+    // Passes a mouse message of the window or a control to the tooltip control.
+    void relayToToolTips(const MSG& msg);
     void updateItemTabStops();
     void showHelp();
 
@@ -167,6 +171,9 @@ class TfrmMain {
     std::vector<std::u16string> m_tipTexts; // outlive the tools that point at them
     std::vector<HWND> m_disabledEdits;
     HWND m_tips = nullptr; // owned by the window
+    // Where the pointer stood when a key press or a click last cancelled the tips, while they are
+    // still cancelled.
+    std::optional<POINT> m_tipsCancelledAt;
     // Owned by m_window, so the system destroys its window with it; the object goes after.
     std::unique_ptr<TfrmHilfe> m_help;
     // Last, so that it is destroyed first: with its controls and tooltips, while everything they

@@ -7,7 +7,6 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QGroupBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -255,52 +254,38 @@ TEST(StartUp, QtsOwnTextsAreGerman) {
     EXPECT_TRUE(menu.contains(QStringLiteral("Alles auswählen"))) << menu.join(" | ").toStdString();
 }
 
-// Nothing of the window's first paint loads an image format plugin, though the Fusion style
-// reads its group box frame from a PNG; the plugin folders are back once the window has been
-// painted.
-TEST(StartUp, FirstPaintLoadsNoImageFormatPlugin) {
-    const auto imagePluginLoaded = [] {
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
-    };
-    ArgvFor args({"teilwerk"});
-    QStringList pathsAfter;
-    bool painted = false, loadedAtPaint = true;
-    const int exitCode = runApplication(args.argc(), args.argv(), [&](char16_t) {
-        auto window = std::make_unique<QWidget>();
-        auto* group = new QGroupBox(QStringLiteral("Schrägstellung"), window.get());
-        group->setGeometry(10, 10, 200, 80);
-        struct AtPaint : QObject {
-            std::function<void()> then;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint)
-                    then();
-                return false;
+// Qt loads some plugins only when the first window is created, shown or painted (on Wayland the
+// shell integration, the buffer integration and the decorations): Qt's plugin folder is in reach
+// at each of these moments.
+TEST(StartUp, PluginFoldersInReachWhileTheWindowIsCreatedShownAndPainted) {
+    struct Watch : QObject {
+        std::optional<QStringList> atCreation, atShow, atFirstPaint;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Show && !atShow)
+                atShow = QCoreApplication::libraryPaths();
+            if (e->type() == QEvent::Paint && !atFirstPaint) {
+                atFirstPaint = QCoreApplication::libraryPaths();
+                QTimer::singleShot(0, static_cast<QWidget*>(watched), &QWidget::close);
             }
-        };
-        auto* atPaint = new AtPaint;
-        atPaint->setParent(window.get());
-        QWidget* shown = window.get();
-        atPaint->then = [&, shown, atPaint] {
-            if (std::exchange(painted, true))
-                return;
-            // The group box's frame is drawn after its own paint event, so look once it is done.
-            QTimer::singleShot(0, shown, [&, shown] {
-                loadedAtPaint = imagePluginLoaded();
-                QTimer::singleShot(0, shown, [&, shown] {
-                    pathsAfter = QCoreApplication::libraryPaths();
-                    shown->close();
-                });
-            });
-        };
-        group->installEventFilter(atPaint);
+            return false;
+        }
+    } watch;
+    ArgvFor args({"teilwerk"});
+    const int exitCode = runApplication(args.argc(), args.argv(), [&](char16_t) {
+        watch.atCreation = QCoreApplication::libraryPaths();
+        auto window = std::make_unique<QWidget>();
+        window->installEventFilter(&watch);
         return window;
     });
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(painted);
-    EXPECT_FALSE(loadedAtPaint);
-    EXPECT_TRUE(pathsAfter.contains(QLibraryInfo::path(QLibraryInfo::PluginsPath)))
-        << pathsAfter.join(u' ').toStdString();
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const auto& [when, paths] :
+         {std::pair{"creation", watch.atCreation}, std::pair{"show", watch.atShow},
+          std::pair{"first paint", watch.atFirstPaint}}) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(paths.has_value());
+        EXPECT_TRUE(paths->contains(plugins)) << paths->join(u' ').toStdString();
+    }
 }
 
 TEST(StartUp, IconFromTheResourceOrTheGenericOne) {

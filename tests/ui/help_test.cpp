@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// F1 and the help window with the picture of the set-up.
+// The Qt help window's own make-up; what F1 and the help window do is in the shared table of
+// window behaviour.
 #include "window_fixture.h"
 
 #include "helpwindow.h"
@@ -7,17 +8,12 @@
 #include <QAccessible>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 
 namespace {
 
 class HelpTest : public WindowTest {
   protected:
-    void enterExample() {
-        edit("edHoehe")->setFocus(Qt::MouseFocusReason);
-        type("20");
-        edit("edBreite")->setFocus(Qt::MouseFocusReason);
-        type("100");
-    }
     TfrmHilfe* openHelp() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         TfrmHilfe* help = window->helpWindow();
@@ -27,26 +23,18 @@ class HelpTest : public WindowTest {
         }
         return help;
     }
-    static QImage picture(TfrmHilfe* help) { return help->view()->grab().toImage(); }
 };
 
 } // namespace
 
-TEST_F(HelpTest, F1OpensTheHelpWindowBesideTheMainWindowBuiltOnlyThen) {
-    EXPECT_EQ(window->helpWindow(), nullptr);
+TEST_F(HelpTest, TheHelpWindowBelongsToTheMainWindowAndNamesItsParts) {
     EXPECT_EQ(window->findChild<QDialog*>(), nullptr);
-    enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->windowTitle(), "Teilwerk – Hilfe");
     EXPECT_FALSE(help->isModal());
     EXPECT_EQ(help->parentWidget(), window.get()); // owned: closes with it, no taskbar button
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->view()->accessibleDescription().left(56),
-              "Sägeblatt 45° vom Anschlag weg geneigt, Anschlag 37,88 m");
     const auto* text = help->findChild<QLabel*>("lbHilfe");
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->text().contains("Tischoberfläche"));
     EXPECT_EQ(text->accessibleName(), "Hilfe");
     EXPECT_TRUE(text->accessibleDescription().contains("nicht bis zur Mitte des Sägeblatts"));
     EXPECT_EQ(help->view()->accessibleName(), "Zeichnung des Schnitts");

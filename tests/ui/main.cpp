@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     // Also when the test list is read at build time, where CTest's environment is not set.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", TEILWERK_OFFSCREEN);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     teilwerk::ui::provideTahoma();

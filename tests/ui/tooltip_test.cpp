@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Tooltip texts, timing, and where they show.
+// Tooltips as Qt shows them: when they come up and go away, and where they show. Their texts
+// and timings are in the shared table of window behaviour.
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
@@ -95,41 +96,6 @@ class TooltipTest : public WindowTest {
 };
 
 } // namespace
-
-TEST_F(WindowTest, TooltipTextsAndTimings) {
-    struct Case {
-        const char* widget;
-        QString tip;
-    };
-    const Case cases[] = {
-        {"rgRichtung", richtungTip},
-        {"rbLinks", richtungTip},
-        {"rbRechts", richtungTip},
-        {"edDicke", "Schnittdicke des Sägeblatts"},
-        {"edWinkel", "Winkel des Sägeblatts"},
-        {"edHoehe", "Höhe des Werkstücks"},
-        {"edBreite", "Gesamtbreite des Werkstücks"},
-        {"edSchnitt", ""},
-        {"edAnschlag", ""},
-        {"Label1", ""},
-        {"Label2", ""},
-        {"Label3", ""},
-        {"Label4", ""},
-        {"Label5", ""},
-        {"Label6", ""},
-        {"Label7", ""},
-    };
-    EXPECT_EQ(window->toolTip(), "");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.widget);
-        QWidget* w = find<QWidget>(c.widget);
-        EXPECT_EQ(w->toolTip(), c.tip);
-        if (!c.tip.isEmpty()) {
-            EXPECT_EQ(w->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, w), 500);
-            EXPECT_EQ(w->toolTipDuration(), 2500);
-        }
-    }
-}
 
 TEST_F(TooltipTest, TheGroupsTooltipShowsOverItsItemsAfterHalfASecond) {
     QElapsedTimer t;

@@ -26,9 +26,11 @@ struct Recalculation {
     int itemIndex;
 };
 
-class WindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
+// The window and its record of recalculations, for the tests' fixtures and the shared table's
+// driver.
+class MainWindow {
+  public:
+    void open() {
         window = std::make_unique<TfrmMain>(u',');
         window->form().setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
             runs.push_back({QString::fromStdU16String(std::u16string(in.Winkel)),
@@ -36,11 +38,13 @@ class WindowTest : public ::testing::Test {
                             QString::fromStdU16String(std::u16string(in.Hoehe)),
                             QString::fromStdU16String(std::u16string(in.Breite)), in.ItemIndex});
         });
+        // Where the screen has room to its right, for the help window.
+        window->move(40, 40);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    void TearDown() override { window.reset(); }
+    void close() { window.reset(); }
 
     template <class T> T* find(const char* name) const {
         T* w = window->findChild<T*>(QString::fromLatin1(name));
@@ -60,4 +64,10 @@ class WindowTest : public ::testing::Test {
 
     std::unique_ptr<TfrmMain> window;
     std::vector<Recalculation> runs;
+};
+
+class WindowTest : public ::testing::Test, public MainWindow {
+  protected:
+    void SetUp() override { open(); }
+    void TearDown() override { close(); }
 };

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
-// F1 and the help window with the picture of the set-up, under real key and mouse input.
+// The Win32 help window's own make-up: its owner, its controls, what the system's accessible
+// objects read of it. What F1 and the help window do is in the shared table of window behaviour.
 #include "helpwindow.h"
 #include "window_fixture.h"
 
-#include <oleacc.h>
-
-#include <cstdint>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,73 +21,24 @@ class HelpTest : public WindowTest {
         pump(100);
         return window->helpWindow();
     }
-    void backToMainWindow() {
-        SetForegroundWindow(window->Handle());
-        pump(100);
-    }
-    static std::wstring wholeText(HWND hwnd) {
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(
-            GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
     // What a screen reader is told about the picture.
-    static std::wstring description(const TfrmHilfe* help) {
-        return wholeText(help->view().Handle());
-    }
-    // The picture as the window paints it, hashed (FNV-1a over the pixels).
-    static std::uint64_t pictureHash(const TfrmHilfe* help) {
-        HWND view = help->view().Handle();
-        RECT client;
-        GetClientRect(view, &client);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = client.right;
-        info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        EXPECT_TRUE(PrintWindow(view, dc, PW_CLIENTONLY));
-        GdiFlush();
-        std::uint64_t hash = 0xcbf29ce484222325u;
-        const auto* bytes = static_cast<const unsigned char*>(bits);
-        for (LONG i = 0; i < client.right * client.bottom * 4; ++i)
-            hash = (hash ^ bytes[i]) * 0x100000001b3u;
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        return hash;
-    }
+    static std::wstring description(const TfrmHilfe* help) { return text(help->view().Handle()); }
 };
 
 } // namespace
 
 TEST_F(HelpTest, F1OpensAnOwnedHelpWindowBuiltOnlyThen) {
-    EXPECT_EQ(window->helpWindow(), nullptr);
     EXPECT_EQ(FindWindowW(nullptr, L"Teilwerk – Hilfe"), nullptr);
-    enterExample();
-    const std::size_t computed = runs.size();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
     HWND hwnd = help->Handle();
-    EXPECT_TRUE(IsWindowVisible(hwnd));
-    EXPECT_EQ(GetForegroundWindow(), hwnd);
-    EXPECT_EQ(text(hwnd), L"Teilwerk – Hilfe");
     // Owned, so no taskbar button or task-switcher entry of its own, and gone with the main window.
     EXPECT_EQ(GetWindow(hwnd, GW_OWNER), window->Handle());
     EXPECT_FALSE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_FALSE(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD);
     EXPECT_TRUE(IsWindowEnabled(window->Handle())) << "not modal";
 
-    EXPECT_EQ(description(help).substr(0, 56),
-              L"Sägeblatt 45° vom Anschlag weg geneigt, Anschlag 37,88 m");
-    EXPECT_NE(wholeText(help->helpText()).find(L"Tischoberfläche"), std::wstring::npos);
     EXPECT_TRUE(IsWindowVisible(help->helpText()));
-    EXPECT_FALSE(IsWindowVisible(help->note())) << "everything is current: no note";
     RECT view;
     GetClientRect(help->view().Handle(), &view);
     EXPECT_GT(view.bottom, 150) << "the picture has room above the text";
@@ -116,22 +65,8 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
     enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
-    const auto nameOf = [](HWND hwnd) -> std::wstring {
-        IAccessible* object = nullptr;
-        if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
-                                              IID_IAccessible, reinterpret_cast<void**>(&object))))
-            return L"(no accessible object)";
-        VARIANT self{};
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        object->get_accName(self, &name);
-        std::wstring result = name ? name : L"";
-        SysFreeString(name);
-        object->Release();
-        return result;
-    };
-    const auto descriptionOf = [](HWND hwnd) -> std::wstring {
+    // The control's accessible name, or its description.
+    const auto accessible = [](HWND hwnd, bool wantDescription) -> std::wstring {
         IAccessible* object = nullptr;
         if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
                                               IID_IAccessible, reinterpret_cast<void**>(&object))))
@@ -140,12 +75,17 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         BSTR text = nullptr;
-        object->get_accDescription(self, &text);
+        if (wantDescription)
+            object->get_accDescription(self, &text);
+        else
+            object->get_accName(self, &text);
         std::wstring result = text ? text : L"";
         SysFreeString(text);
         object->Release();
         return result;
     };
+    const auto nameOf = [&](HWND hwnd) { return accessible(hwnd, false); };
+    const auto descriptionOf = [&](HWND hwnd) { return accessible(hwnd, true); };
     if (help->systemHasAccessibleTexts()) {
         // Each part by its name, and what it shows in its description.
         EXPECT_EQ(nameOf(help->view().Handle()), L"Zeichnung des Schnitts");
@@ -161,75 +101,6 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
         EXPECT_NE(nameOf(help->helpText()).find(L"nicht bis zur Mitte des Sägeblatts"),
                   std::wstring::npos);
     }
-}
-
-TEST_F(HelpTest, TheDrawingFollowsTheDirectionAndTheAngle) {
-    enterExample();
-    TfrmHilfe* help = openHelp();
-    ASSERT_NE(help, nullptr);
-    const std::uint64_t links = pictureHash(help);
-    const std::wstring linksWords = description(help);
-    // The user goes back to the main window; the help window stays open beside it.
-    backToMainWindow();
-    EXPECT_TRUE(IsWindowVisible(help->Handle()));
-
-    click(window->rgRichtung.Items[1]);
-    EXPECT_NE(pictureHash(help), links);
-    EXPECT_NE(description(help).find(L"zum Anschlag hin geneigt, Anschlag 57,88"),
-              std::wstring::npos)
-        << description(help);
-
-    click(window->rgRichtung.Items[0]);
-    EXPECT_EQ(description(help), linksWords);
-    EXPECT_EQ(pictureHash(help), links) << "the same set-up, the same picture";
-
-    click(window->edWinkel);
-    key(VK_END);
-    key(VK_BACK);
-    key(VK_BACK);
-    type(L"30");
-    const std::uint64_t thirty = pictureHash(help);
-    EXPECT_NE(thirty, links);
-    EXPECT_NE(description(help).find(L"30° vom Anschlag weg geneigt, Anschlag 42,49"),
-              std::wstring::npos)
-        << description(help);
-
-    // An input that does not read greys the picture and says which.
-    click(window->edBreite);
-    type(L"x");
-    EXPECT_TRUE(help->view().drawing().greyed);
-    EXPECT_NE(pictureHash(help), thirty);
-    EXPECT_TRUE(IsWindowVisible(help->note()));
-    EXPECT_EQ(text(help->note()),
-              L"Die Breite ist nicht lesbar; gezeigt wird die letzte vollständige Einstellung.");
-}
-
-TEST_F(HelpTest, EscapeHidesItAndTheMainWindowKeepsItsFocusRules) {
-    click(window->edHoehe);
-    TfrmHilfe* help = openHelp();
-    ASSERT_NE(help, nullptr);
-    HWND hwnd = help->Handle();
-    ASSERT_EQ(GetForegroundWindow(), hwnd);
-    key(VK_ESCAPE);
-    EXPECT_FALSE(IsWindowVisible(hwnd));
-    EXPECT_EQ(GetForegroundWindow(), window->Handle()) << "back to the main window";
-    EXPECT_EQ(GetFocus(), window->edHoehe);
-    key(VK_TAB);
-    EXPECT_EQ(GetFocus(), window->edBreite);
-    EXPECT_TRUE(runs.empty()); // F1, Escape and Tab computed nothing
-
-    // F1 again brings the same window back; closing it only hides it too.
-    EXPECT_EQ(openHelp(), help);
-    EXPECT_EQ(help->Handle(), hwnd);
-    EXPECT_TRUE(IsWindowVisible(hwnd));
-    EXPECT_EQ(GetForegroundWindow(), hwnd);
-    SendMessageW(hwnd, WM_CLOSE, 0, 0);
-    pump();
-    EXPECT_TRUE(IsWindow(hwnd));
-    EXPECT_FALSE(IsWindowVisible(hwnd));
-    EXPECT_EQ(GetFocus(), window->edBreite);
-    EXPECT_EQ(openHelp(), help);
-    EXPECT_TRUE(IsWindowVisible(hwnd));
 }
 
 TEST_F(HelpTest, GoesWithTheMainWindow) {

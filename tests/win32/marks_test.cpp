@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the window shows and tells a screen reader beside the texts: the marks of a rejected input
-// and of an out-of-date result, and the names of its fields.
+// How the Win32 window draws the marks of a rejected input and of an out-of-date result, and how
+// the system's accessible objects read its fields. When a mark shows and what a screen reader is
+// told are in the shared table of window behaviour.
 #include "window_fixture.h"
 
 #include <teilwerk/form/colours.h>
@@ -10,31 +11,8 @@
 #include <array>
 #include <string>
 
-namespace {
-
-// What the window answers when a control asks it for its colours, as the control paints with them.
-struct Colours {
-    COLORREF background, text, brush;
-};
-
-} // namespace
-
 class MarksTest : public WindowTest {
   public:
-    Colours coloursOf(HWND control) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        // An enabled edit asks with WM_CTLCOLOREDIT, a disabled one with WM_CTLCOLORSTATIC.
-        const UINT message = IsWindowEnabled(control) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
-        const auto brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(window->Handle(), message, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(control)));
-        LOGBRUSH lb{};
-        GetObjectW(brush, sizeof lb, &lb);
-        Colours c{GetBkColor(dc), GetTextColor(dc), lb.lbColor};
-        DeleteDC(dc);
-        return c;
-    }
-
     // A pixel of the control as drawn on the screen: its top right corner inside the border, where
     // no text reaches.
     static COLORREF pixelOf(HWND control) {
@@ -45,13 +23,6 @@ class MarksTest : public WindowTest {
         const COLORREF pixel = GetPixel(dc, client.right - 2, 1);
         ReleaseDC(control, dc);
         return pixel;
-    }
-
-    static bool struckThrough(HWND control) {
-        LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
-                   &font);
-        return font.lfStrikeOut != 0;
     }
 
     void expectInvalid(HWND input, bool invalid) {
@@ -182,66 +153,38 @@ TEST_F(MarksTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
 }
 
 // A screen reader reads each field by its label: the system names an edit after the static text
-// right before it in the z-order. Wine's oleacc does the same, so the names are read back through
-// it. Wine 8 keeps no dynamic annotation (SetHwndPropStr answers E_NOTIMPL), so the mark
-// descriptions are read back only where the system took them.
+// right before it in the z-order. Wine 8 keeps no dynamic annotation (SetHwndPropStr answers
+// E_NOTIMPL), so the mark descriptions are read back only where the system took them.
 TEST_F(MarksTest, EachFieldIsNamedAfterItsLabelAndAMarkIsInItsDescription) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    const auto accessible = [](HWND control) {
-        IAccessible* object = nullptr;
-        EXPECT_EQ(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                             IID_IAccessible, reinterpret_cast<void**>(&object)),
-                  S_OK);
-        return object;
+    const struct {
+        HWND field, label;
+    } fields[] = {
+        {window->edDicke, window->Label1},    {window->edWinkel, window->Label2},
+        {window->edHoehe, window->Label3},    {window->edBreite, window->Label4},
+        {window->edAnschlag, window->Label5}, {window->edSchnitt, window->Label6},
     };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(testing::Message() << "field of " << text(f.label));
+        EXPECT_EQ(GetWindow(f.field, GW_HWNDPREV), f.label);
+        EXPECT_EQ(accessibleText(f.field, true), L"") << "unmarked: the control's own description";
+    }
+
+    // The results are read-only: the system reports them unavailable.
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    const auto read = [&](HWND control, bool description) {
-        std::wstring result;
-        if (IAccessible* object = accessible(control)) {
-            BSTR s = nullptr;
-            if ((description ? object->get_accDescription(self, &s)
-                             : object->get_accName(self, &s)) == S_OK &&
-                s)
-                result = s;
-            SysFreeString(s);
-            object->Release();
-        }
-        return result;
-    };
-
-    const struct {
-        HWND field, label;
-        const wchar_t* caption;
-    } fields[] = {
-        {window->edDicke, window->Label1, L"Sägeblattdicke [mm]:"},
-        {window->edWinkel, window->Label2, L"Winkel [°]:"},
-        {window->edHoehe, window->Label3, L"Höhe [mm]:"},
-        {window->edBreite, window->Label4, L"Breite [mm]:"},
-        {window->edAnschlag, window->Label5, L"Ânschlag [mm]:"},
-        {window->edSchnitt, window->Label6, L"Schnittbreite [mm]:"},
-    };
-    for (const auto& f : fields) {
-        SCOPED_TRACE(testing::Message() << "field of " << std::wstring(f.caption));
-        EXPECT_EQ(GetWindow(f.field, GW_HWNDPREV), f.label);
-        EXPECT_EQ(text(f.label), f.caption);
-        EXPECT_EQ(read(f.field, false), f.caption);
-        EXPECT_EQ(read(f.field, true), L"") << "unmarked: the control's own description";
-    }
-    EXPECT_EQ(read(window->rgRichtung.Handle, false), L"Schrägstellung");
-    EXPECT_EQ(read(window->rgRichtung.Items[0], false), L"nach links");
-    EXPECT_EQ(read(window->rgRichtung.Items[1], false), L"nach rechts");
-
-    // The results are read-only: the system reports them unavailable.
     for (HWND result : {window->edSchnitt, window->edAnschlag}) {
+        IAccessible* object = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(result, static_cast<DWORD>(OBJID_CLIENT),
+                                             IID_IAccessible, reinterpret_cast<void**>(&object)),
+                  S_OK);
         VARIANT state{};
-        IAccessible* object = accessible(result);
-        ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->get_accState(self, &state), S_OK);
         EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
         object->Release();
     }
+    CoUninitialize();
 
     enter(window->edHoehe, L"20");
     enter(window->edBreite, L"100x");
@@ -249,11 +192,9 @@ TEST_F(MarksTest, EachFieldIsNamedAfterItsLabelAndAMarkIsInItsDescription) {
     EXPECT_EQ(window->markDescription(window->edBreite), invalid);
     EXPECT_EQ(window->markDescription(window->edAnschlag), L"veraltet");
     if (window->systemHasMarkDescriptions()) {
-        EXPECT_EQ(read(window->edBreite, true), invalid);
-        EXPECT_EQ(read(window->edAnschlag, true), L"veraltet");
+        EXPECT_EQ(accessibleText(window->edBreite, true), invalid);
+        EXPECT_EQ(accessibleText(window->edAnschlag, true), L"veraltet");
         key(VK_BACK);
-        EXPECT_EQ(read(window->edBreite, true), L"");
+        EXPECT_EQ(accessibleText(window->edBreite, true), L"");
     }
-    EXPECT_EQ(read(window->edBreite, false), L"Breite [mm]:") << "a mark leaves the name";
-    CoUninitialize();
 }

@@ -2,10 +2,11 @@
 #include "window_fixture.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstring>
 
-void WindowTest::SetUp() {
+void MainWindow::open() {
     static const bool commonControls = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
         return InitCommonControlsEx(&icc) != FALSE;
@@ -22,32 +23,87 @@ void WindowTest::SetUp() {
     SetWindowPos(window->Handle(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window->Handle(), SW_SHOWNORMAL);
     SetForegroundWindow(window->Handle());
-    pump(200);
+    ASSERT_TRUE(pumpUntil([this] {
+        const HWND focus = GetFocus();
+        return GetForegroundWindow() == window->Handle() && focus &&
+               IsChild(window->Handle(), focus);
+    })) << "the window comes to the foreground with the focus on one of its controls";
 }
 
-void WindowTest::TearDown() {
+void MainWindow::close() {
     frmMain = nullptr;
     window.reset();
     pump(0);
 }
 
-void WindowTest::pump(DWORD ms) {
+namespace {
+
+bool isInputMessage(UINT message) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void MainWindow::deliverWaitingMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (isInputMessage(msg.message))
+            ++m_inputMessages;
+        if (msg.message == WM_QUIT)
+            continue;
+        if (window && window->preTranslateMessage(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void MainWindow::pump(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
     for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                continue;
-            if (window && window->preTranslateMessage(msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        deliverWaitingMessages();
         const DWORD now = GetTickCount();
         if (static_cast<LONG>(end - now) <= 0)
             return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
     }
+}
+
+bool MainWindow::pumpUntil(const std::function<bool()>& done, DWORD deadlineMs) {
+    const DWORD end = GetTickCount() + deadlineMs;
+    for (;;) {
+        deliverWaitingMessages();
+        if (done())
+            return true;
+        const DWORD now = GetTickCount();
+        if (static_cast<LONG>(end - now) <= 0)
+            return false;
+        // Wakes for the next message, and at least every 10 ms for a condition that changes
+        // without one.
+        const DWORD left = end - now;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, left < 10 ? left : 10, QS_ALLINPUT);
+    }
+}
+
+void MainWindow::sendInput(std::vector<INPUT> input) {
+    const std::size_t expected = m_inputMessages + input.size();
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+    EXPECT_TRUE(pumpUntil([&] { return m_inputMessages >= expected; }))
+        << "the window did not receive all the input";
 }
 
 namespace {
@@ -63,32 +119,35 @@ INPUT keyInput(WORD vk, WORD scan, DWORD flags) {
 
 } // namespace
 
-void WindowTest::key(WORD vk, bool shift, bool ctrl) {
-    std::vector<INPUT> in;
+void MainWindow::key(WORD vk, bool shift, bool ctrl) {
+    std::vector<WORD> held;
     if (shift)
-        in.push_back(keyInput(VK_SHIFT, 0, 0));
+        held.push_back(VK_SHIFT);
     if (ctrl)
-        in.push_back(keyInput(VK_CONTROL, 0, 0));
-    in.push_back(keyInput(vk, 0, 0));
-    in.push_back(keyInput(vk, 0, KEYEVENTF_KEYUP));
-    if (ctrl)
-        in.push_back(keyInput(VK_CONTROL, 0, KEYEVENTF_KEYUP));
-    if (shift)
-        in.push_back(keyInput(VK_SHIFT, 0, KEYEVENTF_KEYUP));
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    pump();
+        held.push_back(VK_CONTROL);
+    chord(held, vk);
 }
 
-void WindowTest::type(const std::wstring& chars) {
+void MainWindow::chord(const std::vector<WORD>& held, WORD vk, DWORD flags) {
+    std::vector<INPUT> in;
+    for (WORD h : held)
+        in.push_back(keyInput(h, 0, 0));
+    in.push_back(keyInput(vk, 0, flags));
+    in.push_back(keyInput(vk, 0, flags | KEYEVENTF_KEYUP));
+    for (auto h = held.rbegin(); h != held.rend(); ++h)
+        in.push_back(keyInput(*h, 0, KEYEVENTF_KEYUP));
+    sendInput(in);
+}
+
+void MainWindow::type(const std::wstring& chars) {
     for (wchar_t c : chars) {
         INPUT in[2] = {keyInput(0, c, KEYEVENTF_UNICODE),
                        keyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
-        SendInput(2, in, sizeof(INPUT));
-        pump();
+        sendInput({in[0], in[1]});
     }
 }
 
-void WindowTest::hover(HWND control, int x, int y) {
+void MainWindow::hover(HWND control, int x, int y) {
     POINT p{x, y};
     ClientToScreen(control, &p);
     // A real move of the pointer, which the window sees as WM_MOUSEMOVE.
@@ -101,36 +160,81 @@ void WindowTest::hover(HWND control, int x, int y) {
     pump(0);
 }
 
-void WindowTest::click(HWND control, int x, int y) {
+void MainWindow::click(HWND control, int x, int y, int times) {
     POINT p{x, y};
     ClientToScreen(control, &p);
     SetCursorPos(p.x, p.y);
     pump(0);
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
-    pump();
+    std::vector<INPUT> in(2 * static_cast<std::size_t>(times));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+    sendInput(in);
 }
 
-std::wstring WindowTest::text(HWND control) {
-    wchar_t buffer[256] = {};
-    SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
+MainWindow::Colours MainWindow::coloursOf(HWND control) const {
+    HDC dc = CreateCompatibleDC(nullptr);
+    // An enabled edit asks with WM_CTLCOLOREDIT, a disabled one with WM_CTLCOLORSTATIC.
+    const UINT message = IsWindowEnabled(control) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(window->Handle(), message,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(control)));
+    LOGBRUSH lb{};
+    GetObjectW(brush, sizeof lb, &lb);
+    Colours c{GetBkColor(dc), GetTextColor(dc), lb.lbColor};
+    DeleteDC(dc);
+    return c;
 }
 
-bool WindowTest::isChecked(HWND item) {
+bool MainWindow::struckThrough(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return font.lfStrikeOut != 0;
+}
+
+std::wstring MainWindow::accessibleText(HWND control, bool description) {
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    std::wstring result;
+    IAccessible* object = nullptr;
+    if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&object)) == S_OK &&
+        object) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR s = nullptr;
+        if ((description ? object->get_accDescription(self, &s) : object->get_accName(self, &s)) ==
+                S_OK &&
+            s)
+            result = s;
+        SysFreeString(s);
+        object->Release();
+    }
+    if (com)
+        CoUninitialize();
+    return result;
+}
+
+std::wstring MainWindow::text(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool MainWindow::isChecked(HWND item) {
     return SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-std::pair<DWORD, DWORD> WindowTest::selection(HWND edit) {
+std::pair<DWORD, DWORD> MainWindow::selection(HWND edit) {
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
 }
 
-void WindowTest::setClipboard(const std::wstring& chars) {
+void MainWindow::setClipboard(const std::wstring& chars) {
     ASSERT_TRUE(OpenClipboard(window->Handle()));
     EmptyClipboard();
     const std::size_t bytes = (chars.size() + 1) * sizeof(wchar_t);

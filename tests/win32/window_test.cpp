@@ -1,139 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The window under the user's hands: presets, what starts a recalculation, keyboard and focus.
+// What is the Win32 window's own: the calculation state it drives, the texts it writes itself, how
+// it draws its result fields, its tooltip tools, its frame and its scaling. What the user does and
+// sees is in the shared table of window behaviour.
 #include "window_fixture.h"
 
 #include <commctrl.h>
 
 #include <functional>
 
-TEST_F(WindowTest, ShowsThePresetsAndHasComputedNothing) {
-    EXPECT_EQ(text(window->edDicke), L"3,0");
-    EXPECT_EQ(text(window->edWinkel), L"45");
-    EXPECT_EQ(text(window->edSchnitt), L"4,24");
-    for (HWND empty : {window->edHoehe, window->edBreite, window->edAnschlag})
-        EXPECT_EQ(text(empty), L"");
-    ASSERT_EQ(window->rgRichtung.Items.size(), 2u);
-    EXPECT_TRUE(isChecked(window->rgRichtung.Items[0]));
-    EXPECT_FALSE(isChecked(window->rgRichtung.Items[1]));
-    EXPECT_EQ(GetFocus(), window->rgRichtung.Items[0]);
-    EXPECT_TRUE(runs.empty());
-
+TEST_F(WindowTest, TheCalculationStateFollowsTheWindow) {
     const teilwerk::CalcState& s = window->form().state();
     EXPECT_EQ(s.Richtung, -1);
     EXPECT_EQ(s.Dicke, 3.0);
     EXPECT_EQ(s.Winkel, 45.0);
     EXPECT_EQ(s.Schnitt, 4.24);
-}
 
-TEST_F(WindowTest, TypingHeightAndWidthFollowsTheRoadOfOneEvent) {
     click(window->edHoehe);
     type(L"2");
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].hoehe, L"2");
-    EXPECT_EQ(runs[0].breite, L"");
-    EXPECT_EQ(runs[0].winkel, L"45");
-    EXPECT_EQ(runs[0].dicke, L"3,0");
-    EXPECT_EQ(runs[0].itemIndex, 0);
     EXPECT_EQ(window->form().state().Schnitt, 4.242640687119285);
-    EXPECT_EQ(text(window->edSchnitt), L"4,24");
-    EXPECT_EQ(text(window->edAnschlag), L"");
 
-    click(window->edBreite);
-    const std::wstring expected[] = {L"-2,62", L"1,88", L"46,88"};
-    for (int i = 0; i < 3; ++i) {
-        type(std::wstring(1, L"100"[i]));
-        EXPECT_EQ(text(window->edAnschlag), expected[i]);
-    }
-    // One run per character; writing the results started none.
-    EXPECT_EQ(runs.size(), 4u);
-}
-
-// Every user change of an input text is one recalculation that already sees the new text; keys
-// that only move the caret or the selection, and entering a field, are none.
-TEST_F(WindowTest, EachUserEditOfAnInputIsOneRecalculation) {
-    struct Case {
-        const char* name;
-        HWND TfrmMain::*field;
-        std::function<void(WindowTest&)> act;
-        const wchar_t* after;
-        std::size_t recalculations;
-    };
-    const Case cases[] = {
-        {"typing a character", &TfrmMain::edHoehe, [](WindowTest& t) { t.type(L"7"); }, L"7", 1},
-        {"Backspace", &TfrmMain::edDicke,
-         [](WindowTest& t) {
-             t.key(VK_END);
-             t.key(VK_BACK);
-         },
-         L"3,", 1},
-        {"caret keys", &TfrmMain::edWinkel,
-         [](WindowTest& t) {
-             t.key(VK_HOME);
-             t.key(VK_RIGHT);
-             t.key(VK_END, true);
-         },
-         L"45", 0},
-        {"Delete of a selection", &TfrmMain::edWinkel,
-         [](WindowTest& t) {
-             t.key(VK_HOME);
-             t.key(VK_END, true);
-             t.key(VK_DELETE);
-         },
-         L"", 1},
-        {"cut", &TfrmMain::edDicke,
-         [](WindowTest& t) {
-             t.key(VK_HOME);
-             t.key(VK_END, true);
-             t.key('X', false, true);
-         },
-         L"", 1},
-        {"paste over a selection", &TfrmMain::edDicke,
-         [](WindowTest& t) {
-             t.setClipboard(L"12,5");
-             t.key(VK_HOME);
-             t.key(VK_END, true);
-             t.key('V', false, true);
-         },
-         L"12,5", 1},
-        {"the same character typed over a selected one", &TfrmMain::edDicke,
-         [](WindowTest& t) {
-             t.key(VK_HOME);
-             t.key(VK_RIGHT, true);
-             t.type(L"3");
-         },
-         L"3,0", 1},
-        // Wine reports an undo twice; the user made one change.
-        {"undo", &TfrmMain::edDicke,
-         [](WindowTest& t) {
-             t.key(VK_END);
-             t.type(L"5");
-             t.key('Z', false, true);
-         },
-         L"3,0", 2},
-    };
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!first) {
-            TearDown();
-            SetUp();
-        }
-        first = false;
-        HWND field = (*window).*(c.field);
-        click(field, 2, 4);
-        runs.clear();
-        c.act(*this);
-        EXPECT_EQ(text(field), c.after);
-        EXPECT_EQ(runs.size(), c.recalculations);
-        if (!runs.empty()) {
-            const Recalculation& last = runs.back();
-            const std::wstring seen = field == window->edDicke    ? last.dicke
-                                      : field == window->edWinkel ? last.winkel
-                                      : field == window->edHoehe  ? last.hoehe
-                                                                  : last.breite;
-            EXPECT_EQ(seen, c.after);
-        }
-    }
+    click(window->rgRichtung.Items[1]);
+    EXPECT_EQ(window->form().state().Richtung, 1);
 }
 
 TEST_F(WindowTest, ProgramWrittenTextsStartNoRecalculation) {
@@ -144,118 +31,6 @@ TEST_F(WindowTest, ProgramWrittenTextsStartNoRecalculation) {
     click(window->edWinkel);
     type(L"0");
     EXPECT_EQ(runs.size(), 1u) << "one user change, one run, whatever it writes";
-}
-
-TEST_F(WindowTest, ChangingTheDirectionIsOneRecalculationWithTheNewItemIndex) {
-    HWND links = window->rgRichtung.Items[0];
-    HWND rechts = window->rgRichtung.Items[1];
-    click(rechts);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].itemIndex, 1);
-    EXPECT_EQ(window->form().state().Richtung, 1);
-    click(rechts);
-    EXPECT_EQ(runs.size(), 1u) << "a click on the checked item changes nothing";
-    click(window->rgRichtung.Handle, 40, 2);
-    EXPECT_EQ(runs.size(), 1u) << "a click on the group's caption changes nothing";
-    click(links);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[1].itemIndex, 0);
-}
-
-TEST_F(WindowTest, ArrowKeysMoveTheCheckBetweenTheItemsOneRecalculationPerMove) {
-    HWND links = window->rgRichtung.Items[0];
-    HWND rechts = window->rgRichtung.Items[1];
-    ASSERT_EQ(GetFocus(), links);
-    const struct {
-        WORD vk;
-        HWND lands;
-        int itemIndex;
-    } moves[] = {{VK_DOWN, rechts, 1}, {VK_DOWN, links, 0}, {VK_RIGHT, rechts, 1},
-                 {VK_UP, links, 0},    {VK_UP, rechts, 1},  {VK_LEFT, links, 0}};
-    std::size_t expected = 0;
-    for (const auto& m : moves) {
-        key(m.vk);
-        ++expected;
-        EXPECT_EQ(GetFocus(), m.lands);
-        EXPECT_TRUE(isChecked(m.lands));
-        ASSERT_EQ(runs.size(), expected);
-        EXPECT_EQ(runs.back().itemIndex, m.itemIndex);
-    }
-    key(VK_SPACE);
-    EXPECT_EQ(runs.size(), expected) << "space on the checked item changes nothing";
-}
-
-TEST_F(WindowTest, TabCyclesThroughTheInputsInTabOrderAndSkipsTheResults) {
-    HWND links = window->rgRichtung.Items[0];
-    const HWND forward[] = {window->edDicke, window->edHoehe, window->edBreite, window->edWinkel,
-                            links};
-    for (HWND expected : forward) {
-        key(VK_TAB);
-        EXPECT_EQ(GetFocus(), expected);
-    }
-    const HWND backward[] = {window->edWinkel, window->edBreite, window->edHoehe, window->edDicke,
-                             links};
-    for (HWND expected : backward) {
-        key(VK_TAB, true);
-        EXPECT_EQ(GetFocus(), expected);
-    }
-    EXPECT_TRUE(runs.empty());
-
-    // With "nach rechts" checked, that item is the group's tab stop.
-    HWND rechts = window->rgRichtung.Items[1];
-    key(VK_DOWN);
-    key(VK_TAB);
-    key(VK_TAB, true);
-    EXPECT_EQ(GetFocus(), rechts);
-}
-
-TEST_F(WindowTest, CtrlTabMovesTheFocusNowhere) {
-    const HWND start[] = {window->rgRichtung.Items[0], window->edDicke};
-    for (HWND focus : start) {
-        SetFocus(focus);
-        key(VK_TAB, false, true);
-        EXPECT_EQ(GetFocus(), focus);
-        key(VK_TAB, true, true);
-        EXPECT_EQ(GetFocus(), focus);
-    }
-    EXPECT_EQ(text(window->edDicke), L"3,0");
-    EXPECT_TRUE(runs.empty());
-}
-
-TEST_F(WindowTest, TabSelectsTheWholeTextAClickSelectsNothing) {
-    key(VK_TAB);
-    ASSERT_EQ(GetFocus(), window->edDicke);
-    EXPECT_EQ(selection(window->edDicke), std::make_pair(DWORD{0}, DWORD{3}));
-    type(L"4");
-    EXPECT_EQ(text(window->edDicke), L"4");
-    EXPECT_EQ(runs.size(), 1u);
-
-    click(window->edWinkel, 2, 4);
-    ASSERT_EQ(GetFocus(), window->edWinkel);
-    const auto [start, end] = selection(window->edWinkel);
-    EXPECT_EQ(start, end);
-}
-
-TEST_F(WindowTest, EnterAndEscapeDoNothing) {
-    key(VK_TAB);
-    for (WORD vk : {VK_RETURN, VK_ESCAPE})
-        key(vk);
-    EXPECT_TRUE(IsWindowVisible(window->Handle()));
-    EXPECT_EQ(GetFocus(), window->edDicke);
-    EXPECT_EQ(text(window->edDicke), L"3,0");
-    EXPECT_TRUE(runs.empty());
-}
-
-TEST_F(WindowTest, FocusComesBackToTheLastControlOnActivation) {
-    click(window->edBreite);
-    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
-                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetForegroundWindow(other);
-    pump();
-    SetForegroundWindow(window->Handle());
-    pump();
-    EXPECT_EQ(GetFocus(), window->edBreite);
-    DestroyWindow(other);
 }
 
 TEST_F(WindowTest, ResultFieldsAreDisabledAndGreyedOnSilver) {
@@ -274,39 +49,11 @@ TEST_F(WindowTest, ResultFieldsAreDisabledAndGreyedOnSilver) {
         EXPECT_TRUE(IsWindowEnabled(input));
 }
 
-TEST_F(WindowTest, TooltipsShowTheFormsTextsAfterHalfASecondForTwoAndAHalf) {
+// The group's frame lets the mouse through to the window, so its tooltip is a tool of the window's
+// area that the frame covers, the items included; the items and the inputs are tools of their own.
+TEST_F(WindowTest, TheGroupsToolCoversItsWholeFrame) {
     HWND tips = window->toolTips();
-    EXPECT_EQ(SendMessageW(tips, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
-    EXPECT_EQ(SendMessageW(tips, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
-
     const std::wstring richtung = L"vom Anschlag weg (links) oder zum Anschlag hin";
-    const struct {
-        HWND control;
-        std::wstring text;
-    } expected[] = {
-        {window->rgRichtung.Items[0], richtung},
-        {window->rgRichtung.Items[1], richtung},
-        {window->edDicke, L"Schnittdicke des Sägeblatts"},
-        {window->edHoehe, L"Höhe des Werkstücks"},
-        {window->edBreite, L"Gesamtbreite des Werkstücks"},
-        {window->edWinkel, L"Winkel des Sägeblatts"},
-    };
-    const auto tipOf = [&](HWND control) -> std::wstring {
-        wchar_t buffer[128] = {};
-        TTTOOLINFOW ti{};
-        ti.cbSize = sizeof ti;
-        ti.hwnd = window->Handle();
-        ti.uId = reinterpret_cast<UINT_PTR>(control);
-        ti.lpszText = buffer;
-        SendMessageW(tips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&ti));
-        return buffer;
-    };
-    for (const auto& e : expected)
-        EXPECT_EQ(tipOf(e.control), e.text);
-    for (HWND none : {window->edSchnitt, window->edAnschlag, window->Label1, window->Label7})
-        EXPECT_EQ(tipOf(none), L"");
-
-    // The group's own tool covers its whole frame, the items included.
     TTTOOLINFOW ti{};
     ti.cbSize = sizeof ti;
     ti.hwnd = window->Handle();
@@ -322,18 +69,42 @@ TEST_F(WindowTest, TooltipsShowTheFormsTextsAfterHalfASecondForTwoAndAHalf) {
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 7);
 }
 
+namespace {
+
+// The timer messages the tooltip control has taken from the queue: a tip about to show shows, or
+// does not, when the control's timer fires.
+HWND timedTips = nullptr;
+int tipTimers = 0;
+LRESULT CALLBACK countTipTimers(int code, WPARAM remove, LPARAM message) {
+    const MSG& m = *reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && remove == PM_REMOVE && m.message == WM_TIMER && m.hwnd == timedTips)
+        ++tipTimers;
+    return CallNextHookEx(nullptr, code, remove, message);
+}
+
+} // namespace
+
 TEST_F(WindowTest, AKeyPressOrAClickHidesATooltipAndCancelsOneAboutToShow) {
     HWND tips = window->toolTips();
+    const auto waitUntil = [this](const std::function<bool()>& done) {
+        const DWORD deadline = GetTickCount() + 20000;
+        while (!done() && static_cast<LONG>(deadline - GetTickCount()) > 0)
+            pump(10);
+        return done();
+    };
+    const auto shows = [tips] { return IsWindowVisible(tips) != FALSE; };
     const auto pointAt = [&](HWND control) {
         hover(window->Label1); // on the window, where no tool is
         hover(control);
     };
     pointAt(window->edDicke);
-    pump(800);
-    ASSERT_TRUE(IsWindowVisible(tips)) << "shows after half a second when nothing cancels it";
+    ASSERT_TRUE(waitUntil(shows)) << "shows after half a second when nothing cancels it";
     key(VK_SHIFT);
-    EXPECT_FALSE(IsWindowVisible(tips)) << "a modifier alone hides it";
+    EXPECT_TRUE(waitUntil([&] { return !shows(); })) << "a modifier alone hides it";
 
+    timedTips = tips;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, countTipTimers, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     const struct {
         const char* what;
         std::function<void(WindowTest&)> act;
@@ -344,12 +115,17 @@ TEST_F(WindowTest, AKeyPressOrAClickHidesATooltipAndCancelsOneAboutToShow) {
     };
     for (const auto& c : cancels) {
         SCOPED_TRACE(c.what);
-        pointAt(window->edBreite);
-        pump(100);
+        pointAt(window->edBreite); // the tip is about to show
         c.act(*this);
-        pump(800);
-        EXPECT_FALSE(IsWindowVisible(tips));
+        const int before = tipTimers;
+        // Until the control's timer has fired once more: a tip about to show would show then.
+        waitUntil([&] { return tipTimers > before; });
+        EXPECT_FALSE(shows());
     }
+    UnhookWindowsHookEx(hook);
+
+    pointAt(window->edHoehe);
+    EXPECT_TRUE(waitUntil(shows)) << "the next move of the pointer brings the tips back";
 }
 
 TEST_F(WindowTest, HasAFixedSizeWithoutMaximizeBox) {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The help window that F1 opens, as both windows show it: its title and text, its size and its
-// place beside the main window, the accessible names of its parts, and its picture of the set-up
-// as a list of drawing operations in pixels. A window creates its controls, measures texts in its
-// font, and walks the list with its painter; every coordinate, pen and colour of the picture is
-// decided here.
+// The help window that F1 opens, as both windows show it: its size and its place beside the main
+// window, the accessible names of its parts, and its picture of the set-up as a list of drawing
+// operations in pixels (its title and text are with the set-up, in setup.h). A window creates its
+// controls, measures texts in its font, and walks the list with its painter; every coordinate, pen
+// and colour of the picture is decided here.
 //
 // The picture is a sheet of its own: the same white paper, black ink and tints whatever the
 // system's colours, so that the parts keep their contrast. A set-up that is greyed (an earlier
@@ -24,11 +24,6 @@
 #include <vector>
 
 namespace teilwerk::form {
-
-inline constexpr std::u16string_view helpWindowTitle = u"Teilwerk – Hilfe";
-
-// The help text below the picture, paragraph by paragraph.
-const std::vector<std::u16string_view>& helpParagraphs();
 
 // The help window's client area for the window font's text height: 520 x 560 at 16, 650 x 700 at
 // 20.

@@ -105,4 +105,10 @@ SetupDrawing drawSetup(const SetupValues& values);
 // numbers, with the note.
 SetupDrawing schematicSetup(int richtung, std::u16string note);
 
+// The help text below the drawing, paragraph by paragraph.
+const std::vector<std::u16string_view>& helpParagraphs();
+
+// The help window's title.
+inline constexpr std::u16string_view helpWindowTitle = u"Teilwerk – Hilfe";
+
 } // namespace teilwerk::form

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The help window with the test cut section filled in, on a virtual X display: the main window at
+# 45°, height 20, width 100, "nach links", thickness 3,0; F1; the measures 38,10 and 57,30, and
+# optionally the top face.
+# Usage: scripts/screenshot-probeschnitt.sh OUTPUT.png EXECUTABLE [TOP-FACE]
+# Without a window manager the picture is the window's client area, without frame or title bar.
+set -euo pipefail
+if [[ $# -lt 2 || $# -gt 3 ]]; then
+  echo "usage: $0 OUTPUT.png EXECUTABLE [TOP-FACE]" >&2
+  exit 2
+fi
+out=$1
+exe=$2
+top=${3:-}
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  if [[ -n "$app_pid" ]]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb 1280x1024x24
+
+mkdir -m 700 "$work/runtime"
+# A German regional format: the decimal comma.
+LC_ALL=de_DE.UTF-8 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window_named() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "no window \"$1\" appeared:" >&2
+  cat "$work/app.log" >&2
+  return 1
+}
+
+main=$(window_named 'Teilwerk')
+sleep 1
+# Without a window manager nothing gives the focus: the main window takes it when asked.
+xdotool windowfocus --sync "$main"
+# From "nach links": Tab to the thickness, then height and width.
+xdotool key --window "$main" Tab Tab
+xdotool type --window "$main" --delay 50 '20'
+xdotool key --window "$main" Tab
+xdotool type --window "$main" --delay 50 '100'
+xdotool key --window "$main" F1
+help=$(window_named 'Teilwerk – Hilfe')
+sleep 1
+xdotool windowfocus --sync "$help"
+xdotool key --window "$help" Tab
+xdotool type --window "$help" --delay 50 '38,10'
+xdotool key --window "$help" Tab
+xdotool type --window "$help" --delay 50 '57,30'
+if [[ -n "$top" ]]; then
+  xdotool key --window "$help" Tab
+  xdotool type --window "$help" --delay 50 "$top"
+fi
+sleep 1 # let the paint finish
+import -window "$help" "$out"
+echo "$out: $(xwininfo -id "$help" | awk '/Width:|Height:/ {printf "%s%s ", $1, $2}')"
+exit 0

@@ -1,0 +1,586 @@
+// SPDX-License-Identifier: MIT
+// The window under the user's hands, the same for both windows: presets, what starts a
+// recalculation, the direction keys, Tab order and focus, marks, names, tooltips, F1 and the help
+// window.
+#include "window_behaviour.h"
+
+#include <chrono>
+#include <variant>
+
+namespace teilwerk::test {
+
+void PrintTo(const Recalculation& r, std::ostream* os) {
+    *os << "{dicke " << ::testing::PrintToString(r.dicke) << ", winkel "
+        << ::testing::PrintToString(r.winkel) << ", hoehe " << ::testing::PrintToString(r.hoehe)
+        << ", breite " << ::testing::PrintToString(r.breite) << ", ItemIndex " << r.itemIndex
+        << "}";
+}
+
+void PrintTo(const Frame& f, std::ostream* os) {
+    *os << "(" << f.left << ", " << f.top << ")-(" << f.right << ", " << f.bottom << ")";
+}
+
+void WindowDriver::click(std::string_view name) {
+    click(name, 4, size(name).height / 2);
+}
+
+bool WindowDriver::waitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        processEvents(0);
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        processEvents(10);
+    }
+}
+
+void WindowBehaviour::SetUp() {
+    window = openWindow();
+    ASSERT_NE(window, nullptr);
+}
+
+void WindowBehaviour::TearDown() {
+    window.reset();
+}
+
+void WindowBehaviour::reopen() {
+    window.reset(); // one main window at a time
+    window = openWindow();
+    ASSERT_NE(window, nullptr);
+}
+
+void WindowBehaviour::enter(std::string_view field, std::u16string_view text) {
+    window->click(field);
+    window->press(Key::Home);
+    window->press(Key::ShiftEnd);
+    window->type(text);
+}
+
+void WindowBehaviour::openHelp() {
+    window->press(Key::F1);
+    ASSERT_TRUE(window->waitUntil([&] { return window->helpActive(); }));
+}
+
+namespace {
+
+const std::u16string richtungTip = u"vom Anschlag weg (links) oder zum Anschlag hin";
+const char* const inputs[] = {"edDicke", "edWinkel", "edHoehe", "edBreite"};
+const char* const results[] = {"edSchnitt", "edAnschlag"};
+
+// The text the last recalculation saw for an input.
+std::u16string seenBy(const Recalculation& r, std::string_view input) {
+    return input == "edDicke"    ? r.dicke
+           : input == "edWinkel" ? r.winkel
+           : input == "edHoehe"  ? r.hoehe
+                                 : r.breite;
+}
+
+} // namespace
+
+// --- Presets and what starts a recalculation -------------------------------------------------
+
+TEST_F(WindowBehaviour, ShowsThePresetsAndHasComputedNothing) {
+    EXPECT_EQ(window->text("edDicke"), u"3,0");
+    EXPECT_EQ(window->text("edWinkel"), u"45");
+    EXPECT_EQ(window->text("edSchnitt"), u"4,24");
+    for (const char* empty : {"edHoehe", "edBreite", "edAnschlag"})
+        EXPECT_EQ(window->text(empty), u"") << empty;
+    EXPECT_EQ(window->text("rbLinks"), u"nach links");
+    EXPECT_EQ(window->text("rbRechts"), u"nach rechts");
+    EXPECT_TRUE(window->isChecked("rbLinks"));
+    EXPECT_FALSE(window->isChecked("rbRechts"));
+    EXPECT_EQ(window->focused(), "rbLinks");
+    EXPECT_TRUE(window->mainActive());
+    EXPECT_EQ(window->mainClientSize(), (Size{354, 242}));
+    EXPECT_TRUE(window->recalculations().empty());
+}
+
+TEST_F(WindowBehaviour, TypingHeightAndWidthFollowsTheRoadOfOneEvent) {
+    window->click("edHoehe");
+    window->type(u"2");
+    std::vector<Recalculation> runs = window->recalculations();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], (Recalculation{u"3,0", u"45", u"2", u"", 0}));
+    EXPECT_EQ(window->text("edSchnitt"), u"4,24");
+    EXPECT_EQ(window->text("edAnschlag"), u"");
+
+    window->click("edBreite");
+    const std::u16string fences[] = {u"-2,62", u"1,88", u"46,88"};
+    for (int i = 0; i < 3; ++i) {
+        window->type(std::u16string(1, u"100"[i]));
+        EXPECT_EQ(window->text("edAnschlag"), fences[i]);
+    }
+    // One run per character; writing the results started none.
+    runs = window->recalculations();
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[3], (Recalculation{u"3,0", u"45", u"2", u"100", 0}));
+    EXPECT_EQ(window->text("edSchnitt"), u"4,24");
+}
+
+// Every user change of an input text is one recalculation, which already sees the new text; keys
+// that only move the caret or the selection, and entering the field, are none. Each case starts
+// in a new window with the caret at the end of the field's text, typed there unless it is the
+// preset, so that the undo history holds nothing else.
+TEST_F(WindowBehaviour, EachUserEditOfAnInputIsOneRecalculation) {
+    // A key to press or a text to type.
+    using Step = std::variant<Key, std::u16string>;
+    struct Case {
+        const char* name;
+        const char* field;
+        std::u16string before, after;
+        std::size_t recalculations;
+        std::vector<Step> steps;
+    };
+    using enum Key;
+    // clang-format off
+    const Case cases[] = {
+        {"typing a character",      "edHoehe",  u"",    u"7",     1, {u"7"}},
+        {"typing two characters",   "edBreite", u"1",   u"100",   2, {u"00"}},
+        {"Backspace",               "edDicke",  u"3,0", u"3,",    1, {Backspace}},
+        {"Delete after Home",       "edWinkel", u"45",  u"5",     1, {Home, Delete}},
+        {"Delete of a selection",   "edWinkel", u"45",  u"",      1, {Home, ShiftEnd, Delete}},
+        {"cut",                     "edBreite", u"100", u"00",    1, {Home, ShiftRight, CtrlX}},
+        {"cut of the whole text",   "edDicke",  u"3,0", u"",      1, {Home, ShiftEnd, CtrlX}},
+        {"paste",                   "edDicke",  u"3,0", u"3,012", 1, {CtrlV}},
+        {"paste over a selection",  "edWinkel", u"45",  u"12",    1, {Home, ShiftEnd, CtrlV}},
+        {"typing over a selection", "edDicke",  u"3,0", u"4",     1, {ShiftHome, u"4"}},
+        {"the same character typed over a selected one",
+                                    "edDicke",  u"3,0", u"3,0",   1, {Home, ShiftRight, u"3"}},
+        {"typing, then undo",       "edDicke",  u"3,0", u"3,0",   2, {u"5", CtrlZ}},
+        {"caret and selection keys only",
+                                    "edBreite", u"100", u"100",   0, {Home, Right, ShiftEnd, Left}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        window->click(c.field);
+        window->press(Key::End);
+        if (window->text(c.field) != c.before)
+            window->type(c.before);
+        ASSERT_EQ(window->text(c.field), c.before);
+        window->setClipboard(u"12");
+        window->clearRecalculations();
+
+        for (const Step& step : c.steps) {
+            if (const Key* k = std::get_if<Key>(&step))
+                window->press(*k);
+            else
+                window->type(std::get<std::u16string>(step));
+        }
+
+        EXPECT_EQ(window->text(c.field), c.after);
+        const std::vector<Recalculation> runs = window->recalculations();
+        ASSERT_EQ(runs.size(), c.recalculations);
+        if (!runs.empty()) {
+            EXPECT_EQ(seenBy(runs.back(), c.field), c.after);
+        }
+    }
+}
+
+// Ctrl+A selects the whole text, which is no change of it.
+TEST_F(WindowBehaviour, SelectingAllWithCtrlAIsNoRecalculation) {
+#ifdef TEILWERK_SELECT_ALL_IS_A_CHANGE
+    GTEST_SKIP() << "this window's edit control reports selecting all as a change of its text";
+#endif
+    enter("edHoehe", u"20");
+    window->clearRecalculations();
+    window->press(Key::CtrlA);
+    EXPECT_EQ(window->selection("edHoehe"), std::make_pair(0, 2));
+    EXPECT_TRUE(window->recalculations().empty());
+    window->press(Key::Delete);
+    EXPECT_EQ(window->text("edHoehe"), u"");
+    EXPECT_EQ(window->recalculations().size(), 1u);
+}
+
+// --- The direction ----------------------------------------------------------------------------
+
+TEST_F(WindowBehaviour, ClickingTheOtherDirectionIsOneRecalculationAndTheCheckedOneNone) {
+    window->click("rbRechts");
+    ASSERT_EQ(window->recalculations().size(), 1u);
+    EXPECT_EQ(window->recalculations()[0].itemIndex, 1);
+    EXPECT_TRUE(window->isChecked("rbRechts"));
+    EXPECT_FALSE(window->isChecked("rbLinks"));
+
+    window->click("rbRechts");
+    window->doubleClick("rbRechts", 4, window->size("rbRechts").height / 2);
+    window->press(Key::Space);
+    EXPECT_EQ(window->recalculations().size(), 1u) << "the checked item changes nothing";
+
+    window->click("rbLinks");
+    ASSERT_EQ(window->recalculations().size(), 2u);
+    EXPECT_EQ(window->recalculations()[1].itemIndex, 0);
+    EXPECT_TRUE(window->isChecked("rbLinks"));
+    EXPECT_FALSE(window->isChecked("rbRechts"));
+}
+
+TEST_F(WindowBehaviour, ClickingTheGroupsFrameOrCaptionDoesNothing) {
+    const Size group = window->size("rgRichtung");
+    const std::pair<int, int> points[] = {
+        {3, group.height / 2},              // left frame
+        {20, 5},                            // caption
+        {40, 2},                            // caption
+        {group.width / 2, group.height - 2} // bottom frame
+    };
+    for (const auto& [x, y] : points)
+        window->click("rgRichtung", x, y);
+    EXPECT_TRUE(window->recalculations().empty());
+    EXPECT_TRUE(window->isChecked("rbLinks"));
+}
+
+// With two items every arrow key reaches the other one, from either, and checks it.
+TEST_F(WindowBehaviour, EveryArrowKeyMovesToTheOtherDirectionAndChecksIt) {
+    ASSERT_EQ(window->focused(), "rbLinks");
+    const Key keys[] = {Key::Down, Key::Down, Key::Right, Key::Right,
+                        Key::Left, Key::Left, Key::Up,    Key::Up};
+    int expected = 0;
+    for (Key k : keys) {
+        expected = 1 - expected;
+        const char* lands = expected == 0 ? "rbLinks" : "rbRechts";
+        SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(k) << " to " << lands);
+        const std::size_t before = window->recalculations().size();
+        window->press(k);
+        ASSERT_EQ(window->recalculations().size(), before + 1);
+        EXPECT_EQ(window->recalculations().back().itemIndex, expected);
+        EXPECT_EQ(window->focused(), lands);
+        EXPECT_TRUE(window->isChecked(lands));
+    }
+    const std::size_t before = window->recalculations().size();
+    window->press(Key::Space);
+    EXPECT_EQ(window->recalculations().size(), before) << "space on the checked item";
+}
+
+TEST_F(WindowBehaviour, ChangingTheDirectionRewritesOnlyTheFence) {
+    enter("edHoehe", u"20");
+    enter("edBreite", u"100");
+    ASSERT_EQ(window->text("edAnschlag"), u"37,88");
+    window->click("rbRechts");
+    EXPECT_EQ(window->text("edAnschlag"), u"57,88");
+    EXPECT_EQ(window->text("edSchnitt"), u"4,24");
+    EXPECT_FALSE(window->isMarkedOutOfDate("edAnschlag"));
+}
+
+// --- Keyboard navigation and focus ------------------------------------------------------------
+
+TEST_F(WindowBehaviour, TabRunsThroughTheCheckedDirectionAndTheFourInputs) {
+    const auto walk = [&](Key k) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < 5; ++i) {
+            window->press(k);
+            seen.push_back(window->focused());
+        }
+        return seen;
+    };
+    using Names = std::vector<std::string>;
+    ASSERT_EQ(window->focused(), "rbLinks");
+    EXPECT_EQ(walk(Key::Tab), (Names{"edDicke", "edHoehe", "edBreite", "edWinkel", "rbLinks"}));
+    EXPECT_EQ(walk(Key::ShiftTab),
+              (Names{"edWinkel", "edBreite", "edHoehe", "edDicke", "rbLinks"}));
+    EXPECT_TRUE(window->recalculations().empty());
+
+    // Once "nach rechts" is checked, it is the stop and "nach links" is none.
+    window->press(Key::Down);
+    ASSERT_EQ(window->focused(), "rbRechts");
+    EXPECT_EQ(walk(Key::Tab), (Names{"edDicke", "edHoehe", "edBreite", "edWinkel", "rbRechts"}));
+    EXPECT_EQ(walk(Key::ShiftTab),
+              (Names{"edWinkel", "edBreite", "edHoehe", "edDicke", "rbRechts"}));
+    EXPECT_EQ(window->recalculations().size(), 1u); // only the arrow key
+}
+
+TEST_F(WindowBehaviour, TabWithCtrlOrAltMovesNoFocus) {
+    for (const char* start : {"rbLinks", "edDicke"}) {
+        SCOPED_TRACE(start);
+        if (std::string_view(start) == "edDicke")
+            window->press(Key::Tab);
+        ASSERT_EQ(window->focused(), start);
+        for (Key k : {Key::CtrlTab, Key::CtrlShiftTab, Key::AltTab}) {
+            window->press(k);
+            EXPECT_EQ(window->focused(), start) << static_cast<int>(k);
+        }
+    }
+    EXPECT_EQ(window->text("edDicke"), u"3,0");
+    EXPECT_TRUE(window->recalculations().empty());
+}
+
+TEST_F(WindowBehaviour, EnteringAFieldByTabSelectsItsTextAndByClickDoesNot) {
+    window->press(Key::Tab);
+    ASSERT_EQ(window->focused(), "edDicke");
+    EXPECT_EQ(window->selection("edDicke"), std::make_pair(0, 3));
+    window->type(u"4");
+    EXPECT_EQ(window->text("edDicke"), u"4");
+    EXPECT_EQ(window->recalculations().size(), 1u);
+
+    window->press(Key::Tab); // edHoehe, empty
+    window->press(Key::ShiftTab);
+    EXPECT_EQ(window->selection("edDicke"), std::make_pair(0, 1));
+
+    // The caret goes where the click is: after the text, or before it.
+    const Size winkel = window->size("edWinkel");
+    window->click("edWinkel", winkel.width - 4, winkel.height / 2);
+    EXPECT_EQ(window->focused(), "edWinkel");
+    EXPECT_EQ(window->selection("edWinkel"), std::make_pair(2, 2));
+    window->press(Key::Tab);
+    window->click("edWinkel", 2, winkel.height / 2);
+    EXPECT_EQ(window->focused(), "edWinkel");
+    EXPECT_EQ(window->selection("edWinkel"), std::make_pair(0, 0));
+    EXPECT_EQ(window->recalculations().size(), 1u);
+}
+
+TEST_F(WindowBehaviour, ResultFieldsTakeNoFocusAndNoSelection) {
+    for (const char* input : inputs)
+        EXPECT_TRUE(window->isEnabled(input)) << input;
+    for (const char* result : results) {
+        SCOPED_TRACE(result);
+        EXPECT_FALSE(window->isEnabled(result));
+        const Size size = window->size(result);
+        window->click(result, size.width / 2, size.height / 2);
+        window->doubleClick(result, size.width / 2, size.height / 2);
+        EXPECT_EQ(window->focused(), "rbLinks");
+        const auto [start, end] = window->selection(result);
+        EXPECT_EQ(start, end);
+    }
+    EXPECT_TRUE(window->recalculations().empty());
+}
+
+TEST_F(WindowBehaviour, EnterAndEscapeDoNothing) {
+    window->press(Key::Tab);
+    for (Key k : {Key::Enter, Key::KeypadEnter, Key::Escape}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        window->press(k);
+        EXPECT_TRUE(window->mainActive());
+        EXPECT_EQ(window->focused(), "edDicke");
+        EXPECT_EQ(window->text("edDicke"), u"3,0");
+    }
+    EXPECT_FALSE(window->helpExists());
+    EXPECT_TRUE(window->recalculations().empty());
+}
+
+TEST_F(WindowBehaviour, FocusComesBackWhenTheWindowIsActivatedAgain) {
+    window->click("edBreite");
+    ASSERT_EQ(window->focused(), "edBreite");
+    window->activateOtherWindowAndBack();
+    EXPECT_TRUE(window->mainActive());
+    EXPECT_EQ(window->focused(), "edBreite");
+    EXPECT_TRUE(window->recalculations().empty());
+}
+
+// --- Marks and names --------------------------------------------------------------------------
+
+namespace {
+
+// Unmarked, a control keeps its own description: none, or its tooltip.
+void expectOwnDescription(WindowDriver& window, std::string_view name) {
+    const std::u16string description = window.accessibleDescription(name);
+    EXPECT_TRUE(description.empty() || description == window.toolTip(name))
+        << name << ": " << testing::PrintToString(description);
+}
+
+} // namespace
+
+TEST_F(WindowBehaviour, AMarkAppearsAndDisappearsWithRealKeyInput) {
+    enter("edHoehe", u"20");
+    enter("edBreite", u"100");
+    ASSERT_EQ(window->text("edAnschlag"), u"37,88");
+    EXPECT_FALSE(window->isMarkedInvalid("edBreite"));
+    EXPECT_FALSE(window->isMarkedOutOfDate("edAnschlag"));
+    expectOwnDescription(*window, "edBreite");
+
+    window->type(u" mm");
+    EXPECT_EQ(window->text("edBreite"), u"100 mm");
+    EXPECT_TRUE(window->isMarkedInvalid("edBreite"));
+    EXPECT_EQ(window->text("edAnschlag"), u"37,88") << "kept, as ever, but no longer current";
+    EXPECT_TRUE(window->isMarkedOutOfDate("edAnschlag"));
+    EXPECT_FALSE(window->isMarkedOutOfDate("edSchnitt"));
+    for (const char* other : {"edDicke", "edWinkel", "edHoehe"})
+        EXPECT_FALSE(window->isMarkedInvalid(other)) << other;
+    EXPECT_EQ(window->accessibleDescription("edBreite"), u"Gesamtbreite des Werkstücks, ungültig");
+    EXPECT_EQ(window->accessibleDescription("edAnschlag"), u"veraltet");
+    EXPECT_EQ(window->accessibleName("edBreite"), u"Breite [mm]:") << "a mark leaves the name";
+
+    for (int i = 0; i < 3; ++i)
+        window->press(Key::Backspace);
+    EXPECT_EQ(window->text("edBreite"), u"100");
+    EXPECT_FALSE(window->isMarkedInvalid("edBreite"));
+    EXPECT_FALSE(window->isMarkedOutOfDate("edAnschlag"));
+    expectOwnDescription(*window, "edBreite");
+    EXPECT_EQ(window->accessibleDescription("edAnschlag"), u"");
+}
+
+TEST_F(WindowBehaviour, AThicknessRejectedWhileTheAngleChangesLeavesKerfAndFenceOutOfDate) {
+    enter("edHoehe", u"20");
+    enter("edBreite", u"100");
+    enter("edDicke", u"-");
+    enter("edWinkel", u"30");
+    EXPECT_EQ(window->text("edAnschlag"), u"42,11") << "worked out from the old kerf";
+    EXPECT_TRUE(window->isMarkedInvalid("edDicke"));
+    EXPECT_TRUE(window->isMarkedOutOfDate("edSchnitt"));
+    EXPECT_TRUE(window->isMarkedOutOfDate("edAnschlag"));
+    EXPECT_EQ(window->accessibleDescription("edSchnitt"), u"veraltet");
+
+    enter("edDicke", u"3,0");
+    EXPECT_EQ(window->text("edAnschlag"), u"42,49");
+    EXPECT_FALSE(window->isMarkedInvalid("edDicke"));
+    EXPECT_FALSE(window->isMarkedOutOfDate("edSchnitt"));
+    EXPECT_FALSE(window->isMarkedOutOfDate("edAnschlag"));
+}
+
+// A screen reader reads each field by its caption; the captions hold no accelerator, so naming a
+// field gives it no keyboard shortcut.
+TEST_F(WindowBehaviour, EveryFieldIsNamedAfterItsCaption) {
+    const struct {
+        const char *field, *label;
+        std::u16string caption;
+    } fields[] = {
+        {"edDicke", "Label1", u"Sägeblattdicke [mm]:"},
+        {"edWinkel", "Label2", u"Winkel [°]:"},
+        {"edHoehe", "Label3", u"Höhe [mm]:"},
+        {"edBreite", "Label4", u"Breite [mm]:"},
+        {"edAnschlag", "Label5", u"Ânschlag [mm]:"},
+        {"edSchnitt", "Label6", u"Schnittbreite [mm]:"},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field);
+        EXPECT_EQ(window->text(f.label), f.caption);
+        EXPECT_EQ(window->accessibleName(f.field), f.caption);
+        expectOwnDescription(*window, f.field);
+    }
+    EXPECT_EQ(window->text("Label7"), u"Werkstücke symmetrisch teilen");
+    EXPECT_EQ(window->accessibleName("rgRichtung"), u"Schrägstellung");
+    EXPECT_EQ(window->accessibleName("rbLinks"), u"nach links");
+    EXPECT_EQ(window->accessibleName("rbRechts"), u"nach rechts");
+}
+
+// --- Tooltips ---------------------------------------------------------------------------------
+
+TEST_F(WindowBehaviour, TooltipTextsAndTimings) {
+    const struct {
+        const char* control;
+        std::u16string tip;
+    } cases[] = {
+        {"rgRichtung", richtungTip},
+        {"rbLinks", richtungTip},
+        {"rbRechts", richtungTip},
+        {"edDicke", u"Schnittdicke des Sägeblatts"},
+        {"edWinkel", u"Winkel des Sägeblatts"},
+        {"edHoehe", u"Höhe des Werkstücks"},
+        {"edBreite", u"Gesamtbreite des Werkstücks"},
+        {"edSchnitt", u""},
+        {"edAnschlag", u""},
+        {"Label1", u""},
+        {"Label2", u""},
+        {"Label3", u""},
+        {"Label4", u""},
+        {"Label5", u""},
+        {"Label6", u""},
+        {"Label7", u""},
+        {"TfrmMain", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(window->toolTip(c.control), c.tip);
+        if (!c.tip.empty()) {
+            EXPECT_EQ(window->toolTipTimes(c.control), (ToolTipTimes{500, 2500}));
+        }
+    }
+}
+
+// --- F1 and the help window -------------------------------------------------------------------
+
+TEST_F(WindowBehaviour, F1OpensTheHelpWindowBuiltOnlyThen) {
+    EXPECT_FALSE(window->helpExists());
+    enter("edHoehe", u"20");
+    enter("edBreite", u"100");
+    const std::size_t computed = window->recalculations().size();
+    openHelp();
+    EXPECT_TRUE(window->helpVisible());
+    EXPECT_EQ(window->helpTitle(), u"Teilwerk – Hilfe");
+    EXPECT_EQ(window->helpDescription().substr(0, 56),
+              u"Sägeblatt 45° vom Anschlag weg geneigt, Anschlag 37,88 m");
+    EXPECT_NE(window->helpText().find(u"Tischoberfläche"), std::u16string::npos);
+    EXPECT_EQ(window->helpNote(), u"") << "everything is current: no note";
+    EXPECT_FALSE(window->helpGreyed());
+
+    // The main window is as it was, and F1 computed nothing.
+    EXPECT_EQ(window->mainClientSize(), (Size{354, 242}));
+    EXPECT_EQ(window->recalculations().size(), computed);
+}
+
+TEST_F(WindowBehaviour, F1OpensTheHelpWindowBesideTheMainWindow) {
+    openHelp();
+    const Frame main = window->mainFrame();
+    const Frame help = window->helpFrame();
+    SCOPED_TRACE(testing::Message() << "main window " << testing::PrintToString(main)
+                                    << ", help window " << testing::PrintToString(help));
+    // On its right, where the screen has room, with a narrow gap and the top edges in line.
+    EXPECT_GE(help.left, main.right) << "no overlap";
+    EXPECT_LE(help.left - main.right, 24) << "beside it, not far off";
+    EXPECT_EQ(help.top, main.top);
+}
+
+TEST_F(WindowBehaviour, TheDrawingFollowsTheDirectionAndTheAngle) {
+    enter("edHoehe", u"20");
+    enter("edBreite", u"100");
+    openHelp();
+    const std::uint64_t links = window->helpPicture();
+    const std::u16string linksWords = window->helpDescription();
+    // The user goes back to the main window; the help window stays open beside it.
+    window->activateMainWindow();
+    EXPECT_TRUE(window->helpVisible());
+
+    window->click("rbRechts");
+
+    EXPECT_NE(window->helpPicture(), links);
+    EXPECT_NE(window->helpDescription().find(u"zum Anschlag hin geneigt, Anschlag 57,88"),
+              std::u16string::npos)
+        << testing::PrintToString(window->helpDescription());
+
+    window->click("rbLinks");
+    EXPECT_EQ(window->helpDescription(), linksWords);
+    EXPECT_EQ(window->helpPicture(), links) << "the same set-up, the same picture";
+
+    enter("edWinkel", u"30");
+    const std::uint64_t thirty = window->helpPicture();
+    EXPECT_NE(thirty, links);
+    EXPECT_NE(window->helpDescription().find(u"30° vom Anschlag weg geneigt, Anschlag 42,49"),
+              std::u16string::npos)
+        << testing::PrintToString(window->helpDescription());
+
+    // An input that does not read greys the picture and says which.
+    window->click("edBreite");
+    window->press(Key::End);
+    window->type(u"x");
+    EXPECT_TRUE(window->helpGreyed());
+    EXPECT_NE(window->helpPicture(), thirty);
+    EXPECT_EQ(window->helpNote(),
+              u"Die Breite ist nicht lesbar; gezeigt wird die letzte vollständige Einstellung.");
+}
+
+TEST_F(WindowBehaviour, EscapeOrClosingHidesTheHelpWindowAndTheMainWindowKeepsItsFocusRules) {
+    window->click("edHoehe");
+    openHelp();
+    window->press(Key::Escape);
+    EXPECT_FALSE(window->helpVisible());
+    EXPECT_TRUE(window->waitUntil([&] { return window->mainActive(); }))
+        << "back to the main window";
+    EXPECT_EQ(window->focused(), "edHoehe");
+    window->press(Key::Tab);
+    EXPECT_EQ(window->focused(), "edBreite");
+    EXPECT_TRUE(window->recalculations().empty()); // F1, Escape and Tab computed nothing
+
+    // F1 again brings the same window back; closing it only hides it too.
+    const std::uintptr_t help = window->helpId();
+    openHelp();
+    EXPECT_EQ(window->helpId(), help);
+    window->closeHelp();
+    EXPECT_TRUE(window->helpExists());
+    EXPECT_FALSE(window->helpVisible());
+    EXPECT_TRUE(window->waitUntil([&] { return window->mainActive(); }));
+    EXPECT_EQ(window->focused(), "edBreite");
+    openHelp();
+    EXPECT_EQ(window->helpId(), help);
+    EXPECT_TRUE(window->helpVisible());
+}
+
+} // namespace teilwerk::test

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the user sees of Teilwerk's window, one table of cases for both windows. The cases in
+// window_behaviour.cpp speak only of the form's names ("edHoehe", "rbRechts", "Label1") and of
+// what a user does and sees; a WindowDriver does it with the window's own toolkit: Qt Test's key
+// and mouse events on Qt's offscreen platform, SendInput and window messages under Wine. Each test
+// program compiles the table and defines openWindow() for its window; what only one toolkit has
+// (how it draws, its signals, Wine's quirks) stays in that program's own tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace teilwerk::test {
+
+// The keys and chords the cases press; each goes to whatever has the keyboard focus.
+enum class Key {
+    Tab,
+    ShiftTab,
+    CtrlTab,
+    CtrlShiftTab,
+    AltTab,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    ShiftHome,
+    ShiftEnd,
+    ShiftRight,
+    Backspace,
+    Delete,
+    Space,
+    Enter,
+    KeypadEnter,
+    Escape,
+    F1,
+    CtrlA,
+    CtrlX,
+    CtrlV,
+    CtrlZ,
+};
+
+// The inputs one recalculation saw, as the form handed them to it.
+struct Recalculation {
+    std::u16string dicke, winkel, hoehe, breite;
+    int itemIndex = 0;
+
+    friend bool operator==(const Recalculation&, const Recalculation&) = default;
+    friend void PrintTo(const Recalculation& r, std::ostream* os);
+};
+
+// A window's outer frame (title bar and border included) in screen pixels; right and bottom are
+// past the last pixel.
+struct Frame {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    friend void PrintTo(const Frame& f, std::ostream* os);
+};
+
+struct Size {
+    int width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// How long the pointer rests before a control's tooltip shows, and how long it shows, in ms.
+struct ToolTipTimes {
+    int shownAfter = 0, shownFor = 0;
+    friend bool operator==(const ToolTipTimes&, const ToolTipTimes&) = default;
+};
+
+// One main window, freshly created with the presets, shown and active at a place where the screen
+// has room to its right, with the decimal symbol ','. A name is a control's name in the form
+// ("edDicke", "rbLinks", "rgRichtung", "Label7"); "TfrmMain" is the window's own surface.
+class WindowDriver {
+  public:
+    virtual ~WindowDriver() = default;
+
+    // What the user does.
+    // Types the text into the control that has the focus, one key press per character.
+    virtual void type(std::u16string_view text) = 0;
+    virtual void press(Key key) = 0;
+    // A left click (or double click) at a point of the control, from its top left corner.
+    virtual void click(std::string_view name, int x, int y) = 0;
+    virtual void doubleClick(std::string_view name, int x, int y) = 0;
+    // At the control's left edge, half way down: the caret goes before the text.
+    void click(std::string_view name);
+    virtual void setClipboard(std::u16string_view text) = 0;
+    // Another window of the program takes the foreground, then the main window gets it back.
+    virtual void activateOtherWindowAndBack() = 0;
+    // The user brings the main window to the front (from the help window).
+    virtual void activateMainWindow() = 0;
+    // The title bar's close button of the help window.
+    virtual void closeHelp() = 0;
+    // Lets the window handle what is waiting; true once condition holds, false when it still does
+    // not after five seconds.
+    bool waitUntil(const std::function<bool()>& condition);
+
+    // What the window shows.
+    virtual Size size(std::string_view name) = 0;
+    virtual std::u16string text(std::string_view name) = 0;
+    // The selected part of an edit's text, {start, end}; start == end is the caret.
+    virtual std::pair<int, int> selection(std::string_view name) = 0;
+    // The name of the control that has the keyboard focus; empty when none of the main window's.
+    virtual std::string focused() = 0;
+    virtual bool isChecked(std::string_view item) = 0;
+    virtual bool isEnabled(std::string_view name) = 0;
+    virtual bool mainActive() = 0;
+    virtual Frame mainFrame() = 0;
+    virtual Size mainClientSize() = 0;
+    // An input whose text does not read.
+    virtual bool isMarkedInvalid(std::string_view input) = 0;
+    // A result that no longer follows from the texts shown.
+    virtual bool isMarkedOutOfDate(std::string_view result) = 0;
+    // What a screen reader is told: the control's name and the description the window gives it.
+    virtual std::u16string accessibleName(std::string_view name) = 0;
+    virtual std::u16string accessibleDescription(std::string_view name) = 0;
+    virtual std::u16string toolTip(std::string_view name) = 0;
+    virtual ToolTipTimes toolTipTimes(std::string_view name) = 0;
+    // Every recalculation since the window was created or the list last cleared.
+    virtual std::vector<Recalculation> recalculations() = 0;
+    virtual void clearRecalculations() = 0;
+
+    // The help window; each answer is empty, false or zero while F1 has not built it. Its identity
+    // stays the same for the life of the window.
+    virtual std::uintptr_t helpId() = 0;
+    bool helpExists() { return helpId() != 0; }
+    virtual bool helpVisible() = 0;
+    virtual bool helpActive() = 0;
+    virtual Frame helpFrame() = 0;
+    virtual std::u16string helpTitle() = 0;
+    // The picture's words for a screen reader.
+    virtual std::u16string helpDescription() = 0;
+    virtual std::u16string helpText() = 0;
+    // The line under the picture saying why it is greyed; empty while it is hidden.
+    virtual std::u16string helpNote() = 0;
+    virtual bool helpGreyed() = 0;
+    // The picture as painted, hashed: equal hashes, equal pictures.
+    virtual std::uint64_t helpPicture() = 0;
+
+  protected:
+    // Delivers what is waiting for the window, for up to about ms milliseconds.
+    virtual void processEvents(int ms) = 0;
+};
+
+// Defined by each test program: its window, ready as WindowDriver says.
+std::unique_ptr<WindowDriver> openWindow();
+
+// A fresh window for every case.
+class WindowBehaviour : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A new window in place of the one open now.
+    void reopen();
+    // Clicks into the field, selects its whole text and types text over it.
+    void enter(std::string_view field, std::u16string_view text);
+    // F1 from where the focus is, until the help window is active.
+    void openHelp();
+
+    std::unique_ptr<WindowDriver> window;
+};
+
+} // namespace teilwerk::test

@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: MIT
+// The shared table's driver for the Qt window: Qt Test's key and mouse events on the offscreen
+// platform, and the widgets read back as they are.
+#include "window_behaviour.h"
+#include "window_fixture.h"
+
+#include "helpwindow.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QImage>
+#include <QStyle>
+
+namespace {
+
+using teilwerk::test::Frame;
+using teilwerk::test::Key;
+using teilwerk::test::Size;
+
+QString qs(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+Frame frameOf(const QWidget* w) {
+    const QRect r = w->frameGeometry();
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+
+class QtDriver final : public teilwerk::test::WindowDriver {
+  public:
+    QtDriver() { m_main.open(); }
+
+    bool isOpen() const { return m_main.window && m_main.window->isActiveWindow(); }
+
+    void type(std::u16string_view text) override { QTest::keyClicks(target(), qs(text)); }
+
+    void press(Key key) override {
+        const auto [k, mods] = qtKey(key);
+        QTest::keyClick(target(), k, mods);
+        actAsWindowManager();
+    }
+
+    void click(std::string_view name, int x, int y) override {
+        QTest::mouseClick(widget(name), Qt::LeftButton, {}, QPoint(x, y));
+    }
+
+    void doubleClick(std::string_view name, int x, int y) override {
+        QTest::mouseDClick(widget(name), Qt::LeftButton, {}, QPoint(x, y));
+    }
+
+    void setClipboard(std::u16string_view text) override {
+        QApplication::clipboard()->setText(qs(text));
+    }
+
+    void activateOtherWindowAndBack() override {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        activateMainWindow();
+    }
+
+    void activateMainWindow() override {
+        m_main.window->activateWindow();
+        // QTest::qWaitForWindowActive counts the help window's activation as the main window's.
+        EXPECT_TRUE(waitUntil([&] { return mainActive(); }));
+    }
+
+    void closeHelp() override {
+        if (TfrmHilfe* h = help())
+            h->close();
+        actAsWindowManager();
+    }
+
+    Size size(std::string_view name) override {
+        const QSize s = widget(name)->size();
+        return {s.width(), s.height()};
+    }
+
+    std::u16string text(std::string_view name) override {
+        QWidget* w = widget(name);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return edit->text().toStdU16String();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text().toStdU16String();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text().toStdU16String();
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            return group->title().toStdU16String();
+        return w->windowTitle().toStdU16String();
+    }
+
+    std::pair<int, int> selection(std::string_view name) override {
+        const QLineEdit* edit = m_main.edit(std::string(name).c_str());
+        if (!edit->hasSelectedText())
+            return {edit->cursorPosition(), edit->cursorPosition()};
+        return {edit->selectionStart(), edit->selectionEnd()};
+    }
+
+    std::string focused() override {
+        QWidget* w = QApplication::focusWidget();
+        if (!w || !m_main.window->isAncestorOf(w))
+            return {};
+        return w->objectName().toStdString();
+    }
+
+    bool isChecked(std::string_view item) override {
+        return m_main.item(std::string(item).c_str())->isChecked();
+    }
+
+    bool isEnabled(std::string_view name) override { return widget(name)->isEnabled(); }
+
+    bool mainActive() override { return QApplication::activeWindow() == m_main.window.get(); }
+
+    Frame mainFrame() override { return frameOf(m_main.window.get()); }
+
+    Size mainClientSize() override { return {m_main.window->width(), m_main.window->height()}; }
+
+    bool isMarkedInvalid(std::string_view input) override {
+        return m_main.edit(std::string(input).c_str())->palette().color(QPalette::Base) ==
+               QColor(255, 224, 224);
+    }
+
+    bool isMarkedOutOfDate(std::string_view result) override {
+        return m_main.edit(std::string(result).c_str())->font().strikeOut();
+    }
+
+    std::u16string accessibleName(std::string_view name) override {
+        return accessibleText(widget(name), QAccessible::Name);
+    }
+
+    std::u16string accessibleDescription(std::string_view name) override {
+        return accessibleText(widget(name), QAccessible::Description);
+    }
+
+    std::u16string toolTip(std::string_view name) override {
+        return widget(name)->toolTip().toStdU16String();
+    }
+
+    teilwerk::test::ToolTipTimes toolTipTimes(std::string_view name) override {
+        QWidget* w = widget(name);
+        return {w->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, w),
+                w->toolTipDuration()};
+    }
+
+    std::vector<teilwerk::test::Recalculation> recalculations() override {
+        std::vector<teilwerk::test::Recalculation> runs;
+        for (const Recalculation& r : m_main.runs)
+            runs.push_back({r.dicke.toStdU16String(), r.winkel.toStdU16String(),
+                            r.hoehe.toStdU16String(), r.breite.toStdU16String(), r.itemIndex});
+        return runs;
+    }
+
+    void clearRecalculations() override { m_main.runs.clear(); }
+
+    std::uintptr_t helpId() override { return reinterpret_cast<std::uintptr_t>(help()); }
+
+    bool helpVisible() override { return help() && help()->isVisible(); }
+
+    bool helpActive() override { return help() && QApplication::activeWindow() == help(); }
+
+    Frame helpFrame() override { return help() ? frameOf(help()) : Frame{}; }
+
+    std::u16string helpTitle() override {
+        return help() ? help()->windowTitle().toStdU16String() : std::u16string();
+    }
+
+    std::u16string helpDescription() override {
+        return help() ? accessibleText(help()->view(), QAccessible::Description) : u"";
+    }
+
+    std::u16string helpText() override { return helpLabel("lbHilfe"); }
+
+    std::u16string helpNote() override { return helpLabel("lbHinweis"); }
+
+    bool helpGreyed() override { return help() && help()->view()->drawing().greyed; }
+
+    std::uint64_t helpPicture() override {
+        if (!help())
+            return 0;
+        const QImage image =
+            help()->view()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        std::uint64_t hash = 0xcbf29ce484222325u; // FNV-1a
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* line = image.constScanLine(y);
+            for (qsizetype i = 0; i < image.bytesPerLine(); ++i)
+                hash = (hash ^ line[i]) * 0x100000001b3u;
+        }
+        return hash;
+    }
+
+  protected:
+    void processEvents(int ms) override {
+        if (ms > 0)
+            QTest::qWait(ms);
+        else
+            QCoreApplication::processEvents();
+    }
+
+  private:
+    // When the active window hides, a window manager activates the one beneath it, its owner
+    // here; the offscreen platform has none and leaves no window active.
+    void actAsWindowManager() {
+        if (!QApplication::activeWindow() && m_main.window->isVisible())
+            activateMainWindow();
+    }
+
+    TfrmHilfe* help() const { return m_main.window->helpWindow(); }
+
+    // The control of that name in the main window, or the window itself.
+    QWidget* widget(std::string_view name) const {
+        if (name == "TfrmMain")
+            return m_main.window.get();
+        return m_main.find<QWidget>(std::string(name).c_str());
+    }
+
+    // Keys go where Qt sends them: the focus widget, or the active window when no widget of it
+    // has the focus (the help window has no control that takes it).
+    static QWidget* target() {
+        if (QWidget* w = QApplication::focusWidget())
+            return w;
+        return QApplication::activeWindow();
+    }
+
+    static std::u16string accessibleText(QWidget* w, QAccessible::Text which) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(which).toStdU16String() : std::u16string();
+    }
+
+    std::u16string helpLabel(const char* name) const {
+        const QLabel* label = help() ? help()->findChild<QLabel*>(name) : nullptr;
+        if (!label || label->isHidden())
+            return {};
+        return label->text().toStdU16String();
+    }
+
+    static std::pair<Qt::Key, Qt::KeyboardModifiers> qtKey(Key key) {
+        switch (key) {
+        case Key::Tab:
+            return {Qt::Key_Tab, Qt::NoModifier};
+        case Key::ShiftTab:
+            return {Qt::Key_Tab, Qt::ShiftModifier};
+        case Key::CtrlTab:
+            return {Qt::Key_Tab, Qt::ControlModifier};
+        case Key::CtrlShiftTab:
+            return {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier};
+        case Key::AltTab:
+            return {Qt::Key_Tab, Qt::AltModifier};
+        case Key::Left:
+            return {Qt::Key_Left, Qt::NoModifier};
+        case Key::Right:
+            return {Qt::Key_Right, Qt::NoModifier};
+        case Key::Up:
+            return {Qt::Key_Up, Qt::NoModifier};
+        case Key::Down:
+            return {Qt::Key_Down, Qt::NoModifier};
+        case Key::Home:
+            return {Qt::Key_Home, Qt::NoModifier};
+        case Key::End:
+            return {Qt::Key_End, Qt::NoModifier};
+        case Key::ShiftHome:
+            return {Qt::Key_Home, Qt::ShiftModifier};
+        case Key::ShiftEnd:
+            return {Qt::Key_End, Qt::ShiftModifier};
+        case Key::ShiftRight:
+            return {Qt::Key_Right, Qt::ShiftModifier};
+        case Key::Backspace:
+            return {Qt::Key_Backspace, Qt::NoModifier};
+        case Key::Delete:
+            return {Qt::Key_Delete, Qt::NoModifier};
+        case Key::Space:
+            return {Qt::Key_Space, Qt::NoModifier};
+        case Key::Enter:
+            return {Qt::Key_Return, Qt::NoModifier};
+        case Key::KeypadEnter:
+            return {Qt::Key_Enter, Qt::KeypadModifier};
+        case Key::Escape:
+            return {Qt::Key_Escape, Qt::NoModifier};
+        case Key::F1:
+            return {Qt::Key_F1, Qt::NoModifier};
+        case Key::CtrlA:
+            return {Qt::Key_A, Qt::ControlModifier};
+        case Key::CtrlX:
+            return {Qt::Key_X, Qt::ControlModifier};
+        case Key::CtrlV:
+            return {Qt::Key_V, Qt::ControlModifier};
+        case Key::CtrlZ:
+            return {Qt::Key_Z, Qt::ControlModifier};
+        }
+        ADD_FAILURE() << "no Qt key for " << static_cast<int>(key);
+        return {Qt::Key_unknown, Qt::NoModifier};
+    }
+
+    MainWindow m_main;
+};
+
+} // namespace
+
+std::unique_ptr<teilwerk::test::WindowDriver> teilwerk::test::openWindow() {
+    auto driver = std::make_unique<QtDriver>();
+    if (!driver->isOpen())
+        return nullptr;
+    return driver;
+}
