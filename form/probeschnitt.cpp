@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <teilwerk/calculation.h>
 #include <teilwerk/form/probeschnitt.h>
+#include <teilwerk/form/rules.h>
 #include <teilwerk/numbertext.h>
 
 #include <cfenv>
@@ -205,6 +206,94 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
         }
     }
     return result;
+}
+
+// ---- The section in the help window -------------------------------------------------------------
+
+std::u16string captionOf(Probemass mass) {
+    const std::u16string name(nameOf(mass));
+    return mass == Probemass::AnschlagOben ? name + u" [mm] (optional):" : name + u" [mm]:";
+}
+
+std::u16string_view toolTipOf(Probemass mass) {
+    switch (mass) {
+    case Probemass::AnschlagUnten:
+        return u"Breite der Hälfte, die am Anschlag lag, auf ihrer Unterseite gemessen";
+    case Probemass::GegenseiteUnten:
+        return u"Breite der anderen Hälfte, auf ihrer Unterseite gemessen";
+    case Probemass::AnschlagOben:
+        break;
+    }
+    return u"Breite der Hälfte, die am Anschlag lag, auf ihrer Oberseite gemessen; ergibt den "
+           u"tatsächlichen Winkel";
+}
+
+ProbeschnittInputs probeschnittInputsOf(const Form& form) {
+    ProbeschnittInputs in;
+    in.Richtung = form.itemIndex() == 0 ? -1 : 1;
+    in.decimalSeparator = form.decimalSeparator();
+    struct Value {
+        Input input;
+        std::u16string_view what;
+        MainValue* to;
+    };
+    const std::array<Value, 3> values{Value{Input::Breite, u"die Breite", &in.Breite},
+                                      Value{Input::Hoehe, u"die Höhe", &in.Hoehe},
+                                      Value{Input::Winkel, u"der Winkel", &in.Winkel}};
+    // A field that is empty or does not read is named first: it is what the user must fix.
+    for (const Value& v : values) {
+        const std::u16string& text = form.text(v.input);
+        const Read read = readNumber(text, form.decimalSeparator());
+        if (text.empty()) {
+            *v.to =
+                MainValue::unavailable(u"Im Hauptfenster fehlt " + std::u16string(v.what) + u".");
+            return in;
+        }
+        if (form.marks().isInvalid(v.input) || read.reading != Reading::Value) {
+            *v.to = MainValue::unavailable(u"Im Hauptfenster ist " + std::u16string(v.what) +
+                                           u" nicht lesbar.");
+            return in;
+        }
+        *v.to = MainValue::current(read.value);
+    }
+    // The fence shown is current only when it was computed from exactly the texts shown; the
+    // values are then those texts read as the recalculation read them.
+    const bool fenceCurrent = !form.text(Result::Anschlag).empty() &&
+                              !form.marks().isOutOfDate(Result::Anschlag) &&
+                              !form.marks().isOutOfDate(Result::Schnitt);
+    if (!fenceCurrent)
+        in.Breite = MainValue::unavailable(
+            u"Der Anschlag im Hauptfenster ist nicht berechnet oder nicht aktuell.");
+    return in;
+}
+
+const ProbeschnittResult& ProbeschnittSection::textChanged(const Form& form, Probemass mass,
+                                                           std::u16string_view text) {
+    m_texts[index(mass)] = text;
+    return mainChanged(form);
+}
+
+const ProbeschnittResult& ProbeschnittSection::mainChanged(const Form& form) {
+    ProbeschnittInputs in = probeschnittInputsOf(form);
+    for (Probemass mass : allProbemasse)
+        in.texts[index(mass)] = m_texts[index(mass)];
+    m_result = evaluateProbeschnitt(in);
+    return m_result;
+}
+
+std::u16string ProbeschnittSection::resultText() const {
+    std::u16string text;
+    for (const std::u16string& line : m_result.lines()) {
+        if (!text.empty())
+            text += u'\n';
+        text += line;
+    }
+    return text;
+}
+
+std::u16string ProbeschnittSection::markDescription(Probemass mass) const {
+    return m_result.isInvalid(mass) ? markedDescription(toolTipOf(mass), invalidWord)
+                                    : std::u16string();
 }
 
 } // namespace teilwerk::form

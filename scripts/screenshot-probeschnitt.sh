@@ -54,21 +54,20 @@ sleep 1
 # Without a window manager nothing gives the focus: the main window takes it when asked.
 xdotool windowfocus --sync "$main"
 # From "nach links": Tab to the thickness, then height and width.
-xdotool key --window "$main" Tab Tab
-xdotool type --window "$main" --delay 50 '20'
-xdotool key --window "$main" Tab
-xdotool type --window "$main" --delay 50 '100'
-xdotool key --window "$main" F1
-help=$(window_named 'Teilwerk – Hilfe')
+xdotool key Tab Tab
+xdotool type --delay 50 '20'
+xdotool key Tab
+xdotool type --delay 50 '100'
+xdotool key F1
+help=$(window_named 'Teilwerk.*Hilfe')
 sleep 1
 xdotool windowfocus --sync "$help"
-xdotool key --window "$help" Tab
-xdotool type --window "$help" --delay 50 '38,10'
-xdotool key --window "$help" Tab
-xdotool type --window "$help" --delay 50 '57,30'
+xdotool type --delay 50 '38,10'
+xdotool key Tab
+xdotool type --delay 50 '57,30'
 if [[ -n "$top" ]]; then
-  xdotool key --window "$help" Tab
-  xdotool type --window "$help" --delay 50 "$top"
+  xdotool key Tab
+  xdotool type --delay 50 "$top"
 fi
 sleep 1 # let the paint finish
 import -window "$help" "$out"

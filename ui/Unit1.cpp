@@ -187,7 +187,12 @@ TfrmMain::TfrmMain(char16_t decimalSeparator, QWidget* parent)
 
 void TfrmMain::showHelp() {
     if (!m_help) {
-        m_help = new TfrmHilfe(this);
+        m_help = new TfrmHilfe(this, m_form, [this](std::u16string_view thickness) {
+            // As if the user had typed it: one recalculation, and the field shows it.
+            const form::FormUpdate update = m_form.inputChanged(form::Input::Dicke, thickness);
+            edDicke->setText(QString::fromStdU16String(m_form.text(form::Input::Dicke)));
+            writeResults(update);
+        });
         m_help->setDrawing(m_form.setupDrawing());
     }
     m_help->bringToFront();
@@ -319,8 +324,10 @@ void TfrmMain::writeResults(const teilwerk::form::FormUpdate& update) {
         if (const std::optional<std::u16string>& text = update.text(result))
             field(result)->setText(QString::fromStdU16String(*text));
     showMarks(update.marks);
-    if (m_help)
+    if (m_help) {
         m_help->setDrawing(m_form.setupDrawing());
+        m_help->mainChanged();
+    }
 }
 
 void TfrmMain::separatorChanged(char16_t decimalSeparator) {

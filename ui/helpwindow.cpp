@@ -3,10 +3,17 @@
 
 #include "scaling.h"
 
+#include <teilwerk/form/rules.h>
+
+#include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPolygonF>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -22,6 +29,10 @@ QColor qColor(form::FormColor c) {
 
 QString qs(const std::u16string& text) {
     return QString::fromStdU16String(text);
+}
+
+QString qs(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QPointF qPoint(const form::Point& p) {
@@ -95,7 +106,9 @@ void TSetupView::paintEvent(QPaintEvent*) {
     }
 }
 
-TfrmHilfe::TfrmHilfe(QWidget* owner) : QDialog(owner), m_view(new TSetupView(this)) {
+TfrmHilfe::TfrmHilfe(QWidget* owner, const form::Form& form, TakeOver takeOver)
+    : QDialog(owner), m_form(form), m_takeOverThickness(std::move(takeOver)),
+      m_view(new TSetupView(this)) {
     setObjectName(QStringLiteral("frmHilfe"));
     setWindowTitle(qs(std::u16string(form::helpWindowTitle)));
     setModal(false);
@@ -131,8 +144,85 @@ TfrmHilfe::TfrmHilfe(QWidget* owner) : QDialog(owner), m_view(new TSetupView(thi
     layout->addWidget(sheet, 3);
     layout->addWidget(m_note);
     layout->addWidget(help, 2);
+    QWidget* section = createSection();
+    // Its own height, so that the picture and the text above keep theirs.
+    section->setFixedHeight(form::probeschnittSectionHeight(m_textHeight) - layout->spacing());
+    layout->addWidget(section);
     const form::FormSize size = form::helpWindowSize(m_textHeight);
     resize(size.width, size.height);
+    mainChanged();
+}
+
+QWidget* TfrmHilfe::createSection() {
+    auto* box = new QGroupBox(qs(form::probeschnittTitle), this);
+    box->setObjectName(QStringLiteral("gbProbeschnitt"));
+    auto* grid = new QGridLayout(box);
+    constexpr std::array<const char*, 3> names{"AnschlagUnten", "GegenseiteUnten", "AnschlagOben"};
+    for (form::Probemass mass : form::allProbemasse) {
+        const auto i = static_cast<std::size_t>(mass);
+        auto* caption = new QLabel(qs(form::captionOf(mass)), box);
+        caption->setObjectName(QStringLiteral("lb") + QLatin1String(names[i]));
+        auto* edit = new QLineEdit(box);
+        edit->setObjectName(QStringLiteral("ed") + QLatin1String(names[i]));
+        edit->setToolTip(qs(form::toolTipOf(mass)));
+        // Named after its caption, as the main window's fields are.
+        edit->setAccessibleName(caption->text());
+        caption->setBuddy(edit);
+        // As wide as the main window's number fields, room for "57,41".
+        edit->setFixedWidth(form::scaled(60, m_textHeight, 16));
+        grid->addWidget(caption, static_cast<int>(i), 0);
+        grid->addWidget(edit, static_cast<int>(i), 1, Qt::AlignLeft);
+        // textEdited: the user's edits only, as in the main window.
+        connect(edit, &QLineEdit::textEdited, this, [this, mass](const QString& text) {
+            showSection(m_section.textChanged(m_form, mass, text.toStdU16String()));
+        });
+        m_fields[i] = edit;
+    }
+    grid->setColumnStretch(1, 1);
+    m_result = new QLabel(box);
+    m_result->setObjectName(QStringLiteral("lbProbeErgebnis"));
+    m_result->setWordWrap(true);
+    m_result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_result->setTextFormat(Qt::PlainText);
+    m_result->setAccessibleName(qs(form::probeschnittResultName));
+    grid->addWidget(m_result, 3, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    m_takeOver = new QPushButton(qs(form::takeOverCaption), box);
+    m_takeOver->setObjectName(QStringLiteral("btUebernehmen"));
+    m_takeOver->setToolTip(qs(form::takeOverToolTip));
+    m_takeOver->setAutoDefault(false);
+    grid->addWidget(m_takeOver, 4, 0, 1, 2, Qt::AlignLeft);
+    connect(m_takeOver, &QPushButton::clicked, this, [this] {
+        // The main window takes it as a user's edit; its change comes back through mainChanged.
+        if (const std::optional<std::u16string> thickness = m_section.thickness())
+            m_takeOverThickness(*thickness);
+    });
+    // After the picture: the three fields in order, then the button.
+    setTabOrder(m_fields[0], m_fields[1]);
+    setTabOrder(m_fields[1], m_fields[2]);
+    setTabOrder(m_fields[2], m_takeOver);
+    return box;
+}
+
+void TfrmHilfe::mainChanged() {
+    showSection(m_section.mainChanged(m_form));
+}
+
+void TfrmHilfe::showSection(const form::ProbeschnittResult& result) {
+    for (form::Probemass mass : form::allProbemasse) {
+        QLineEdit* edit = field(mass);
+        QPalette palette = edit->palette();
+        const form::FormColor c = form::invalidInputBackground;
+        palette.setColor(QPalette::Base, result.isInvalid(mass)
+                                             ? QColor(c.red, c.green, c.blue)
+                                             : QApplication::palette(edit).color(QPalette::Base));
+        edit->setPalette(palette);
+        edit->setAccessibleDescription(qs(m_section.markDescription(mass)));
+    }
+    const QString lines = qs(m_section.resultText());
+    m_result->setText(lines);
+    m_result->setAccessibleDescription(lines);
+    m_takeOver->setEnabled(m_section.canTakeOver());
 }
 
 void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {

@@ -2,17 +2,27 @@
 #pragma once
 
 // The help window that F1 opens beside the main window: the picture of the set-up for the values
-// typed and the help text, as the form lays them out (teilwerk/form/help.h): this only paints the
-// form's drawing operations with QPainter. It belongs to the main window: no taskbar button of
-// its own, closed with it; Escape or closing only hides it.
+// typed, the help text, and the section that evaluates a test cut, as the form lays them out
+// (teilwerk/form/help.h, teilwerk/form/probeschnitt.h): this only paints the form's drawing
+// operations with QPainter and maps the section's widgets to the form's ProbeschnittSection. It
+// belongs to the main window: no taskbar button of its own, closed with it; Escape or closing only
+// hides it.
 
+#include <teilwerk/form/form.h>
 #include <teilwerk/form/help.h>
+#include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/form/setup.h>
 
 #include <QDialog>
 #include <QWidget>
 
+#include <array>
+#include <functional>
+#include <string_view>
+
 class QLabel;
+class QLineEdit;
+class QPushButton;
 
 // Paints the form's picture of a set-up drawing for its size: vectors only, so it stays sharp at
 // any scaling.
@@ -33,15 +43,36 @@ class TSetupView : public QWidget {
 
 class TfrmHilfe : public QDialog {
   public:
-    // Built hidden, in the owner's font, at the form's size for its text height.
-    explicit TfrmHilfe(QWidget* owner);
+    // What the button does with the thickness to take over: put it into the main window's
+    // thickness field as a user's edit.
+    using TakeOver = std::function<void(std::u16string_view thickness)>;
+
+    // Built hidden, in the owner's font, at the form's size for its text height. The section
+    // reads the main window's values from form, which outlives it.
+    TfrmHilfe(QWidget* owner, const teilwerk::form::Form& form, TakeOver takeOver);
     void setDrawing(teilwerk::form::SetupDrawing drawing);
     TSetupView* view() const { return m_view; }
+    // The main window's values changed: the section works its result out again.
+    void mainChanged();
+    QLineEdit* field(teilwerk::form::Probemass mass) const {
+        return m_fields[static_cast<std::size_t>(mass)];
+    }
+    QLabel* resultLines() const { return m_result; }
+    QPushButton* takeOverButton() const { return m_takeOver; }
 
     // Shows it (beside its owner the first time) and brings it to the front.
     void bringToFront();
 
   private:
+    QWidget* createSection();
+    void showSection(const teilwerk::form::ProbeschnittResult& result);
+
+    const teilwerk::form::Form& m_form;
+    TakeOver m_takeOverThickness;
+    teilwerk::form::ProbeschnittSection m_section;
+    std::array<QLineEdit*, 3> m_fields{}; // by Probemass
+    QLabel* m_result = nullptr;
+    QPushButton* m_takeOver = nullptr;
     TSetupView* m_view;
     QLabel* m_note;
     int m_textHeight;

@@ -385,8 +385,10 @@ void TfrmMain::write(const form::FormUpdate& update) {
             SetWindowTextW(field(result), wide(*text));
     --m_quiet;
     showMarks(update.marks);
-    if (m_help)
+    if (m_help) {
         m_help->setDrawing(m_form.setupDrawing());
+        m_help->mainChanged();
+    }
 }
 
 void TfrmMain::showMarks(const form::Marks& marks) {
@@ -603,7 +605,15 @@ void TfrmMain::showHelp() {
         if (!m_help) {
             m_help = std::make_unique<TfrmHilfe>(
                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle(), GWLP_HINSTANCE)), Handle(),
-                m_font.get());
+                m_font.get(), m_form, [this](std::u16string_view thickness) {
+                    // As if the user had typed it: one recalculation, and the field shows it.
+                    const form::FormUpdate update =
+                        m_form.inputChanged(form::Input::Dicke, thickness);
+                    ++m_quiet;
+                    SetWindowTextW(edDicke, wide(m_form.text(form::Input::Dicke)));
+                    --m_quiet;
+                    write(update);
+                });
             m_help->setDrawing(m_form.setupDrawing());
         }
         m_help->bringToFront();

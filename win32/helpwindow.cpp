@@ -3,6 +3,10 @@
 
 #include "wide.h"
 
+#include <teilwerk/form/rules.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -202,8 +206,10 @@ LRESULT TSetupView::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- TfrmHilfe ----------------------------------------------------------------------------------
 
-TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font)
-    : m_font(font), m_textHeight(textHeightOf(font)) {
+TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::Form& form,
+                     TakeOver takeOver)
+    : m_font(font), m_textHeight(textHeightOf(font)), m_form(form),
+      m_takeOverThickness(std::move(takeOver)) {
     createWindow(instance, owner);
     m_view = std::make_unique<TSetupView>(instance, Handle(), font);
     const auto make = [&](const std::u16string& text) {
@@ -222,7 +228,121 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font)
     ShowWindow(m_helpText, SW_SHOW);
     describe(m_note, form::accessibleTextOf(form::HelpPart::Note, {}));
     describe(m_helpText, form::accessibleTextOf(form::HelpPart::Text, {}));
+    createSection(instance);
     layOut();
+    mainChanged();
+}
+
+TfrmHilfe::~TfrmHilfe() {
+    if (m_invalidBrush)
+        DeleteObject(m_invalidBrush);
+}
+
+void TfrmHilfe::createSection(HINSTANCE instance) {
+    const auto make = [&](const wchar_t* cls, const std::u16string& text, DWORD style,
+                          DWORD exStyle = 0) {
+        HWND hwnd = CreateWindowExW(exStyle, cls, wide(text), WS_CHILD | WS_VISIBLE | style, 0, 0,
+                                    0, 0, Handle(), nullptr, instance, nullptr);
+        if (!hwnd)
+            throw std::runtime_error("Ein Feld der Hilfe lässt sich nicht anlegen");
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        return hwnd;
+    };
+    // In the order Tab walks them, after the picture: the three fields, then the button.
+    m_box = make(L"BUTTON", std::u16string(form::probeschnittTitle), BS_GROUPBOX);
+    for (form::Probemass mass : form::allProbemasse) {
+        const auto i = static_cast<std::size_t>(mass);
+        m_captions[i] = make(L"STATIC", form::captionOf(mass), SS_LEFT | SS_NOPREFIX);
+        m_fields[i] = make(L"EDIT", u"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+        // Named after its caption, as the main window's fields are.
+        describe(m_fields[i], {form::captionOf(mass), {}});
+    }
+    m_result = make(L"STATIC", u"", SS_LEFT | SS_NOPREFIX);
+    m_takeOver = make(L"BUTTON", std::u16string(form::takeOverCaption), WS_TABSTOP | BS_PUSHBUTTON);
+    m_invalidBrush = CreateSolidBrush(colorOf(form::invalidInputBackground));
+
+    HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                Handle(), nullptr, instance, nullptr);
+    if (!tips)
+        return; // the section works without its tooltips
+    const auto addTip = [&](HWND control, std::u16string_view text) {
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = Handle();
+        ti.uId = reinterpret_cast<UINT_PTR>(control);
+        // The texts are the form's constants, which live as long as the program.
+        ti.lpszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.data()));
+        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    };
+    for (form::Probemass mass : form::allProbemasse)
+        addTip(field(mass), form::toolTipOf(mass));
+    addTip(m_takeOver, form::takeOverToolTip);
+}
+
+void TfrmHilfe::layOutSection(int left, int top, int width, int height) {
+    const auto px = [this](int v) { return form::scaled(v, m_textHeight, 16); };
+    MoveWindow(m_box, left, top, width, height, TRUE);
+    const int inner = left + px(10);
+    const int editHeight = m_textHeight + px(8);
+    const int fieldLeft = inner + px(270);
+    int y = top + px(22);
+    for (form::Probemass mass : form::allProbemasse) {
+        MoveWindow(caption(mass), inner, y + px(4), fieldLeft - inner - px(6), m_textHeight, TRUE);
+        MoveWindow(field(mass), fieldLeft, y, px(60), editHeight, TRUE);
+        y += px(28);
+    }
+    const int buttonHeight = px(26);
+    const int buttonTop = top + height - px(10) - buttonHeight;
+    MoveWindow(m_result, inner, y + px(4), width - 2 * px(10), std::max(0, buttonTop - y - px(10)),
+               TRUE);
+    MoveWindow(m_takeOver, inner, buttonTop, px(250), buttonHeight, TRUE);
+}
+
+void TfrmHilfe::mainChanged() {
+    m_section.mainChanged(m_form);
+    showSection();
+}
+
+void TfrmHilfe::showSection() {
+    for (form::Probemass mass : form::allProbemasse) {
+        describe(field(mass), {form::captionOf(mass), m_section.markDescription(mass)});
+        InvalidateRect(field(mass), nullptr, TRUE);
+    }
+    const std::u16string lines = m_section.resultText();
+    std::u16string shown;
+    for (char16_t c : lines)
+        shown += c == u'\n' ? std::u16string(u"\r\n") : std::u16string(1, c);
+    SetWindowTextW(m_result, wide(shown));
+    describe(m_result, {std::u16string(form::probeschnittResultName), lines});
+    EnableWindow(m_takeOver, m_section.canTakeOver());
+}
+
+void TfrmHilfe::onCommand(HWND control, int code) {
+    for (form::Probemass mass : form::allProbemasse)
+        if (control == field(mass) && code == EN_CHANGE) {
+            const int length = GetWindowTextLengthW(control);
+            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+            text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+            m_section.textChanged(m_form, mass, utf16(text));
+            showSection();
+            return;
+        }
+    if (control == m_takeOver && code == BN_CLICKED) {
+        // The main window takes it as a user's edit; its change comes back through mainChanged.
+        if (const std::optional<std::u16string> thickness = m_section.thickness())
+            m_takeOverThickness(*thickness);
+    }
+}
+
+LRESULT TfrmHilfe::onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam) {
+    for (form::Probemass mass : form::allProbemasse)
+        if (control == field(mass) && m_section.result().isInvalid(mass)) {
+            SetBkColor(dc, colorOf(form::invalidInputBackground));
+            return reinterpret_cast<LRESULT>(m_invalidBrush);
+        }
+    return DefWindowProcW(Handle(), WM_CTLCOLOREDIT, wParam, lParam);
 }
 
 void TfrmHilfe::describe(HWND control, const form::AccessibleText& text) {
@@ -268,7 +388,7 @@ int TfrmHilfe::textHeightFor(HWND control, int width) const {
 }
 
 void TfrmHilfe::layOut() {
-    if (!Handle() || !m_view || !m_helpText)
+    if (!Handle() || !m_view || !m_helpText || !m_takeOver)
         return;
     RECT client;
     GetClientRect(Handle(), &client);
@@ -279,8 +399,12 @@ void TfrmHilfe::layOut() {
     const int noteHeight = withNote ? textHeightFor(m_note, width) : 0;
     const int helpHeight = textHeightFor(m_helpText, width);
     // The picture takes what the texts leave.
-    const int viewHeight = std::max(0, static_cast<int>(client.bottom) - 2 * margin - spacing -
-                                           helpHeight - (withNote ? noteHeight + spacing : 0));
+    // The section at the bottom, its own height; the picture and texts above as before.
+    const int sectionHeight = form::probeschnittSectionHeight(m_textHeight);
+    const int above = std::max(0, static_cast<int>(client.bottom) - sectionHeight);
+    layOutSection(margin, above - margin + spacing, width, sectionHeight - spacing);
+    const int viewHeight = std::max(0, above - 2 * margin - spacing - helpHeight -
+                                           (withNote ? noteHeight + spacing : 0));
     int y = margin;
     MoveWindow(m_view->Handle(), margin, y, width, viewHeight, TRUE);
     y += viewHeight + spacing;
@@ -334,7 +458,8 @@ bool TfrmHilfe::preTranslateMessage(MSG& msg) {
         ShowWindow(Handle(), SW_HIDE);
         return true;
     }
-    return false;
+    // Tab and Shift+Tab through the section, the space bar on the button.
+    return IsDialogMessageW(window, &msg) != FALSE;
 }
 
 LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -346,6 +471,14 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         layOut();
         return 0;
+    case WM_COMMAND:
+        if (lParam)
+            onCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        // IDOK and IDCANCEL from Enter and Escape end up here too, and do nothing.
+        return 0;
+    case WM_CTLCOLOREDIT:
+        return onEditColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), wParam,
+                           lParam);
     case WM_DESTROY:
         // The accessible texts go while the controls they are set on still exist.
         m_accessible.clear();

@@ -2,10 +2,12 @@
 #pragma once
 
 // The help window that F1 opens beside the main window, in plain Win32: the picture of the set-up
-// for the values typed, the line that says why the picture is greyed or schematic, and the help
-// text, as the form lays them out (teilwerk/form/help.h): the picture only paints the form's
-// drawing operations with GDI. It is owned by the main window, so it has no taskbar button or
-// task-switcher entry of its own and goes with the main window; Escape or closing only hides it.
+// for the values typed, the line that says why the picture is greyed or schematic, the help text,
+// and the section that evaluates a test cut, as the form lays them out (teilwerk/form/help.h,
+// teilwerk/form/probeschnitt.h): the picture only paints the form's drawing operations with GDI,
+// and the section's controls map to the form's ProbeschnittSection. It is owned by the main window,
+// so it has no taskbar button or task-switcher entry of its own and goes with the main window;
+// Escape or closing only hides it.
 //
 // Accessibility: each part gets the form's accessible name and description through the system's
 // annotations (accessibility.h). Wine's oleacc keeps none (E_NOTIMPL); there a screen reader
@@ -15,11 +17,15 @@
 #include "accessibility.h"
 #include "window.h"
 
+#include <teilwerk/form/form.h>
 #include <teilwerk/form/help.h>
+#include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/form/setup.h>
 
 #include <windows.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -58,13 +64,22 @@ class TSetupView {
 
 class TfrmHilfe {
   public:
-    // Creates the window hidden, owned by owner, with its controls in font. Throws
-    // std::runtime_error when a window cannot be created.
-    TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font);
+    // What the button does with the thickness to take over: put it into the main window's
+    // thickness field as a user's edit.
+    using TakeOver = std::function<void(std::u16string_view thickness)>;
+
+    // Creates the window hidden, owned by owner, with its controls in font. The section reads the
+    // main window's values from form, which outlives it. Throws std::runtime_error when a window
+    // cannot be created.
+    TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const teilwerk::form::Form& form,
+              TakeOver takeOver);
+    ~TfrmHilfe();
     TfrmHilfe(const TfrmHilfe&) = delete;
     TfrmHilfe& operator=(const TfrmHilfe&) = delete;
 
     void setDrawing(teilwerk::form::SetupDrawing drawing);
+    // The main window's values changed: the section works its result out again.
+    void mainChanged();
 
     // Shows it (beside its owner the first time) and brings it to the front.
     void bringToFront();
@@ -78,6 +93,16 @@ class TfrmHilfe {
     const TSetupView& view() const { return *m_view; }
     HWND note() const { return m_note; }
     HWND helpText() const { return m_helpText; }
+    HWND field(teilwerk::form::Probemass mass) const {
+        return m_fields[static_cast<std::size_t>(mass)];
+    }
+    HWND caption(teilwerk::form::Probemass mass) const {
+        return m_captions[static_cast<std::size_t>(mass)];
+    }
+    HWND sectionBox() const { return m_box; }
+    HWND resultLines() const { return m_result; }
+    HWND takeOverButton() const { return m_takeOver; }
+    const teilwerk::form::ProbeschnittSection& section() const { return m_section; }
     // Whether the system took the accessible names and descriptions (Wine 8 does not).
     bool systemHasAccessibleTexts() const { return m_systemDescribes; }
 
@@ -91,6 +116,11 @@ class TfrmHilfe {
     // The window, hidden, in m_window (from its first message on).
     void createWindow(HINSTANCE instance, HWND owner);
     void layOut();
+    void createSection(HINSTANCE instance);
+    void layOutSection(int left, int top, int width, int height);
+    void showSection();
+    void onCommand(HWND control, int code);
+    LRESULT onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam);
     int textHeightFor(HWND control, int width) const;
     void describe(HWND control, const teilwerk::form::AccessibleText& text);
 
@@ -100,6 +130,15 @@ class TfrmHilfe {
     std::unique_ptr<TSetupView> m_view;
     HWND m_note = nullptr;
     HWND m_helpText = nullptr;
+    const teilwerk::form::Form& m_form;
+    TakeOver m_takeOverThickness;
+    teilwerk::form::ProbeschnittSection m_section;
+    HWND m_box = nullptr;
+    std::array<HWND, 3> m_captions{}; // by Probemass
+    std::array<HWND, 3> m_fields{};   // by Probemass
+    HWND m_result = nullptr;
+    HWND m_takeOver = nullptr;
+    HBRUSH m_invalidBrush = nullptr; // the background of a field that does not read
     // After the window: its texts go while the window still exists.
     teilwerk::win32::AccessibleDescriptions m_accessible;
     bool m_systemDescribes = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The test cut: two or three measures of a scrap turned into the kerf, the fence correction, the
 // real angle and the thickness to take over; or one line that says why not.
+#include "form/form_file.h"
+
 #include <teilwerk/calculation.h>
 #include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/numbertext.h>
@@ -385,3 +387,109 @@ TEST(Probeschnitt, LeavesTheFlagsAsItFoundThem) {
 }
 
 } // namespace
+
+// ---- The section over the main window's form
+// ------------------------------------------------------
+
+namespace {
+
+// The main window of the worked example: 45°, height 20, width 100, "nach links", thickness 3,0.
+Form exampleForm() {
+    Form form = createdForm();
+    form.inputChanged(Input::Hoehe, u"20");
+    form.inputChanged(Input::Breite, u"100");
+    return form;
+}
+
+ProbeschnittSection typedExample(const Form& form) {
+    ProbeschnittSection section;
+    section.textChanged(form, Probemass::AnschlagUnten, u"38,10");
+    section.textChanged(form, Probemass::GegenseiteUnten, u"57,30");
+    return section;
+}
+
+} // namespace
+
+TEST(ProbeschnittSection, TakesTheMainWindowAsItStandsAndKeepsItsTexts) {
+    Form form = exampleForm();
+    ProbeschnittSection section = typedExample(form);
+    EXPECT_EQ(utf8(section.resultText()), "Gemessene Schnittbreite: 4,60 mm\n"
+                                          "Anschlag 0,40 mm zum Sägeblatt hin verschieben");
+    ASSERT_TRUE(section.canTakeOver());
+    EXPECT_EQ(utf8(*section.thickness()), "3,25");
+
+    // Taken over as a user's edit: kerf and fence follow, the section keeps its texts, and the
+    // fence is now right.
+    const FormUpdate update = form.inputChanged(Input::Dicke, *section.thickness());
+    EXPECT_EQ(update.text(Result::Schnitt), u"4,60");
+    EXPECT_EQ(update.text(Result::Anschlag), u"37,70");
+    section.mainChanged(form);
+    EXPECT_EQ(section.text(Probemass::AnschlagUnten), u"38,10");
+    EXPECT_EQ(section.text(Probemass::GegenseiteUnten), u"57,30");
+    EXPECT_EQ(utf8(section.result().kerf), "Gemessene Schnittbreite: 4,60 mm");
+
+    // "nach rechts" in the main window reaches the section at once.
+    form.directionChanged(1);
+    EXPECT_NE(section.mainChanged(form), typedExample(exampleForm()).result());
+}
+
+TEST(ProbeschnittSection, AFieldThatDoesNotReadIsMarkedAndRefused) {
+    const Form form = exampleForm();
+    ProbeschnittSection section = typedExample(form);
+    section.textChanged(form, Probemass::AnschlagOben, u"57.41");
+    EXPECT_TRUE(section.result().isInvalid(Probemass::AnschlagOben));
+    EXPECT_FALSE(section.result().isInvalid(Probemass::AnschlagUnten));
+    EXPECT_EQ(utf8(section.resultText()), "„Hälfte am Anschlag, oben“ ist keine Zahl.");
+    EXPECT_FALSE(section.canTakeOver());
+    EXPECT_EQ(utf8(section.markDescription(Probemass::AnschlagOben)),
+              "Breite der Hälfte, die am Anschlag lag, auf ihrer Oberseite gemessen; ergibt den "
+              "tatsächlichen Winkel, ungültig");
+    EXPECT_EQ(section.markDescription(Probemass::AnschlagUnten), u"");
+}
+
+// Nothing but current values of the main window: a field that is empty, does not read, or a
+// fence that no longer follows from the texts shown gives one line that says so.
+TEST(ProbeschnittSection, MainWindowValuesThatAreNotCurrentAreNotUsed) {
+    struct Case {
+        Input input;
+        const char16_t* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {Input::Breite, u"", "Im Hauptfenster fehlt die Breite."},
+        {Input::Hoehe, u"", "Im Hauptfenster fehlt die Höhe."},
+        {Input::Winkel, u"", "Im Hauptfenster fehlt der Winkel."},
+        {Input::Breite, u"100 mm", "Im Hauptfenster ist die Breite nicht lesbar."},
+        {Input::Winkel, u"1e400", "Im Hauptfenster ist der Winkel nicht lesbar."},
+        // The fence stays as it was computed for 3,0; with the thickness unreadable it is out of
+        // date, and the width it was computed from is no longer the one a new cut would give.
+        {Input::Dicke, u"x",
+         "Der Anschlag im Hauptfenster ist nicht berechnet oder nicht aktuell."},
+        {Input::Dicke, u"", "Der Anschlag im Hauptfenster ist nicht berechnet oder nicht aktuell."},
+    };
+    for (const Case& c : cases) {
+        Form form = exampleForm();
+        form.inputChanged(c.input, c.text);
+        ProbeschnittSection section = typedExample(form);
+        EXPECT_EQ(utf8(section.resultText()), c.line) << utf8(c.text);
+        EXPECT_FALSE(section.canTakeOver());
+    }
+    // Before height and width were ever typed there is no fence to correct.
+    ProbeschnittSection fresh;
+    EXPECT_EQ(utf8(fresh.mainChanged(createdForm()).refusal), "Im Hauptfenster fehlt die Breite.");
+    // The section reads with the decimal symbol in force, as the main window does.
+    Form point = createdForm(u".");
+    point.inputChanged(Input::Hoehe, u"20");
+    point.inputChanged(Input::Breite, u"100");
+    ProbeschnittSection section;
+    section.textChanged(point, Probemass::AnschlagUnten, u"38.10");
+    section.textChanged(point, Probemass::GegenseiteUnten, u"57.30");
+    EXPECT_EQ(section.thickness(), u"3.25");
+}
+
+TEST(ProbeschnittSection, CaptionsNameEachMeasure) {
+    EXPECT_EQ(utf8(captionOf(Probemass::AnschlagUnten)), "Hälfte am Anschlag, unten [mm]:");
+    EXPECT_EQ(utf8(captionOf(Probemass::GegenseiteUnten)), "Andere Hälfte, unten [mm]:");
+    EXPECT_EQ(utf8(captionOf(Probemass::AnschlagOben)),
+              "Hälfte am Anschlag, oben [mm] (optional):");
+}

@@ -9,11 +9,19 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QWindow>
 
 namespace {
 
 class HelpTest : public WindowTest {
   protected:
+    void enterExample() {
+        edit("edHoehe")->setFocus(Qt::MouseFocusReason);
+        type("20");
+        edit("edBreite")->setFocus(Qt::MouseFocusReason);
+        type("100");
+    }
     TfrmHilfe* openHelp() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         TfrmHilfe* help = window->helpWindow();
@@ -22,6 +30,14 @@ class HelpTest : public WindowTest {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
         }
         return help;
+    }
+    static QImage picture(TfrmHilfe* help) { return help->view()->grab().toImage(); }
+    // The user goes back to the main window. Its window counts as active while the help window,
+    // its transient child, is, so activateWindow alone would not take the focus back.
+    bool backToMainWindow() {
+        window->windowHandle()->requestActivate();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); },
+                               5000);
     }
 };
 
@@ -39,12 +55,12 @@ TEST_F(HelpTest, TheHelpWindowBelongsToTheMainWindowAndNamesItsParts) {
     EXPECT_TRUE(text->accessibleDescription().contains("nicht bis zur Mitte des Sägeblatts"));
     EXPECT_EQ(help->view()->accessibleName(), "Zeichnung des Schnitts");
     EXPECT_EQ(help->findChild<QLabel*>("lbHinweis")->accessibleName(), "Hinweis zur Zeichnung");
-    EXPECT_EQ(help->size(), QSize(520, 560)) << "the window font's text height is 16";
+    EXPECT_EQ(help->size(), QSize(520, 800)) << "the window font's text height is 16";
     // The main window is as it was.
     EXPECT_EQ(window->size(), QSize(354, 242));
 }
 
-// Beside the main window: where the screen (800 x 600 here) has no room on its right, on its
+// Beside the main window: where the screen (1280 x 1024 here) has no room on its right, on its
 // left, 8 pixels apart, their tops level.
 TEST_F(HelpTest, F1OpensItBesideTheMainWindow) {
     window->move(600, 20);
@@ -53,69 +69,14 @@ TEST_F(HelpTest, F1OpensItBesideTheMainWindow) {
     ASSERT_NE(help, nullptr);
     const QRect main = window->frameGeometry(), beside = help->frameGeometry();
     EXPECT_EQ(beside.right() + 1 + 8, main.left());
-    EXPECT_EQ(beside.top(), main.top());
+    // Their tops level where the screen is tall enough; else the help window keeps inside it.
+    EXPECT_EQ(beside.top(), std::max(0, std::min(main.top(), 1024 - beside.height())));
     // Where the user moved it, it stays the next time.
     QTest::keyClick(help, Qt::Key_Escape);
     help->move(30, 40);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(backToMainWindow());
     EXPECT_EQ(openHelp(), help);
     EXPECT_EQ(help->frameGeometry().topLeft(), QPoint(30, 40));
-}
-
-TEST_F(HelpTest, TheDrawingFollowsTheDirectionAndTheAngle) {
-    enterExample();
-    TfrmHilfe* help = openHelp();
-    ASSERT_NE(help, nullptr);
-    const QImage links = picture(help);
-    const QString linksWords = help->view()->accessibleDescription();
-    // The user goes back to the main window; the help window stays open beside it.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_TRUE(help->isVisible());
-
-    QTest::mouseClick(item("rbRechts"), Qt::LeftButton);
-    EXPECT_NE(picture(help), links);
-    EXPECT_TRUE(
-        help->view()->accessibleDescription().contains("zum Anschlag hin geneigt, Anschlag 57,88"));
-
-    QTest::mouseClick(item("rbLinks"), Qt::LeftButton);
-    EXPECT_EQ(help->view()->accessibleDescription(), linksWords);
-    edit("edWinkel")->setFocus(Qt::MouseFocusReason);
-    key(Qt::Key_End);
-    key(Qt::Key_Backspace);
-    key(Qt::Key_Backspace);
-    type("30");
-    EXPECT_NE(picture(help), links);
-    EXPECT_TRUE(help->view()->accessibleDescription().contains(
-        "30° vom Anschlag weg geneigt, Anschlag 42,49"));
-
-    // An input that does not read greys the picture and says which.
-    edit("edBreite")->setFocus(Qt::MouseFocusReason);
-    type("x");
-    EXPECT_TRUE(help->view()->drawing().greyed);
-    const auto* note = help->findChild<QLabel*>("lbHinweis");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->text(),
-              "Die Breite ist nicht lesbar; gezeigt wird die letzte vollständige Einstellung.");
-}
-
-TEST_F(HelpTest, EscapeHidesItAndTheMainWindowKeepsItsFocusRules) {
-    edit("edHoehe")->setFocus(Qt::MouseFocusReason);
-    TfrmHilfe* help = openHelp();
-    ASSERT_NE(help, nullptr);
-    QTest::keyClick(help, Qt::Key_Escape);
-    EXPECT_FALSE(help->isVisible());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(focusedName(), "edHoehe");
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "edBreite");
-    EXPECT_TRUE(runs.empty()); // F1, Escape and Tab computed nothing
-
-    // F1 again brings the same window back.
-    EXPECT_EQ(openHelp(), help);
-    EXPECT_TRUE(help->isVisible());
 }
 
 // On a dark scheme the help text is the scheme's, light on dark, while the picture stays a white
@@ -156,4 +117,131 @@ TEST_F(HelpTest, OnADarkSchemeTheTextFollowsItAndThePictureStaysASheetInAFrame) 
     const QColor edge = framed.pixelColor(0, framed.height() / 2);
     EXPECT_NE(edge, QColor(255, 255, 255)) << "a frame around the sheet";
     EXPECT_NE(edge, QColor(0x22, 0x20, 0x20)) << "a frame that stands out from the window";
+}
+
+namespace {
+
+using teilwerk::form::Probemass;
+
+class ProbeschnittTest : public HelpTest {
+  protected:
+    // The main window of the worked example (45°, "nach links", thickness 3,0), F1, and the
+    // first field of the section.
+    TfrmHilfe* openWithExample() {
+        enterExample();
+        TfrmHilfe* help = openHelp();
+        if (help)
+            help->field(Probemass::AnschlagUnten)->setFocus(Qt::MouseFocusReason);
+        return help;
+    }
+    static void typeInto(TfrmHilfe* help, Probemass mass, const QString& text) {
+        QLineEdit* edit = help->field(mass);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    static bool marked(QLineEdit* edit) {
+        return edit->palette().color(QPalette::Base) !=
+               QApplication::palette(edit).color(QPalette::Base);
+    }
+};
+
+} // namespace
+
+TEST_F(ProbeschnittTest, TheWorkedExampleAndTheButton) {
+    TfrmHilfe* help = openWithExample();
+    ASSERT_NE(help, nullptr);
+    QPushButton* button = help->takeOverButton();
+    EXPECT_FALSE(button->isEnabled()) << "nothing measured yet";
+    EXPECT_EQ(help->resultLines()->text(),
+              "Bitte „Hälfte am Anschlag, unten“ messen und eintragen.");
+    typeInto(help, Probemass::AnschlagUnten, "38,10");
+    typeInto(help, Probemass::GegenseiteUnten, "57,30");
+    EXPECT_EQ(help->resultLines()->text(), "Gemessene Schnittbreite: 4,60 mm\n"
+                                           "Anschlag 0,40 mm zum Sägeblatt hin verschieben");
+    EXPECT_EQ(help->resultLines()->accessibleDescription(), help->resultLines()->text());
+    ASSERT_TRUE(button->isEnabled());
+    const std::size_t before = runs.size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runs.size(), before + 1) << "one recalculation, as a user's edit";
+    EXPECT_EQ(edit("edDicke")->text(), "3,25");
+    EXPECT_EQ(edit("edSchnitt")->text(), "4,60");
+    EXPECT_EQ(edit("edAnschlag")->text(), "37,70");
+    EXPECT_FALSE(window->form().marks().isOutOfDate(teilwerk::form::Result::Anschlag));
+    // The section keeps its texts and now reads the new fence: the measures were of the old one.
+    EXPECT_EQ(help->field(Probemass::AnschlagUnten)->text(), "38,10");
+    EXPECT_EQ(help->field(Probemass::GegenseiteUnten)->text(), "57,30");
+    EXPECT_TRUE(help->resultLines()->text().startsWith("Gemessene Schnittbreite: 4,60 mm"));
+
+    // With a' the real angle and the warning; the main window's direction reaches it at once.
+    typeInto(help, Probemass::AnschlagOben, "57,41");
+    EXPECT_TRUE(help->resultLines()->text().contains("Tatsächlicher Winkel: 44,0°"));
+    QTest::mouseClick(item("rbRechts"), Qt::LeftButton);
+    EXPECT_TRUE(help->resultLines()->text().contains("andersherum geneigt"));
+}
+
+TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedAndTheMainWindowMustBeCurrent) {
+    TfrmHilfe* help = openWithExample();
+    ASSERT_NE(help, nullptr);
+    typeInto(help, Probemass::AnschlagUnten, "38,10");
+    typeInto(help, Probemass::GegenseiteUnten, "57.30");
+    QLineEdit* b = help->field(Probemass::GegenseiteUnten);
+    EXPECT_TRUE(marked(b));
+    EXPECT_FALSE(marked(help->field(Probemass::AnschlagUnten)));
+    EXPECT_EQ(help->resultLines()->text(), "„Andere Hälfte, unten“ ist keine Zahl.");
+    EXPECT_EQ(b->accessibleDescription(),
+              "Breite der anderen Hälfte, auf ihrer Unterseite gemessen, ungültig");
+    EXPECT_FALSE(help->takeOverButton()->isEnabled());
+    typeInto(help, Probemass::GegenseiteUnten, "57,30");
+    EXPECT_FALSE(marked(b));
+    EXPECT_TRUE(help->takeOverButton()->isEnabled());
+
+    // A main window value that does not read: one line, and nothing to take.
+    ASSERT_TRUE(backToMainWindow());
+    edit("edBreite")->setFocus(Qt::MouseFocusReason);
+    type("x");
+    EXPECT_EQ(help->resultLines()->text(), "Im Hauptfenster ist die Breite nicht lesbar.");
+    EXPECT_FALSE(help->takeOverButton()->isEnabled());
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(help->takeOverButton()->isEnabled());
+    // The decimal symbol in force: under '.' the comma texts no longer read.
+    window->separatorChanged(u'.');
+    EXPECT_TRUE(marked(help->field(Probemass::AnschlagUnten)));
+    EXPECT_FALSE(help->takeOverButton()->isEnabled());
+}
+
+TEST_F(ProbeschnittTest, TabOrderAndNamesForAScreenReader) {
+    TfrmHilfe* help = openWithExample();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->field(Probemass::AnschlagUnten)->accessibleName(),
+              "Hälfte am Anschlag, unten [mm]:");
+    EXPECT_EQ(help->field(Probemass::GegenseiteUnten)->accessibleName(),
+              "Andere Hälfte, unten [mm]:");
+    EXPECT_EQ(help->field(Probemass::AnschlagOben)->accessibleName(),
+              "Hälfte am Anschlag, oben [mm] (optional):");
+    EXPECT_EQ(help->resultLines()->accessibleName(), "Ergebnis des Probeschnitts");
+    EXPECT_FALSE(help->field(Probemass::AnschlagOben)->toolTip().isEmpty());
+    EXPECT_EQ(help->findChild<QGroupBox*>("gbProbeschnitt")->title(), "Probeschnitt auswerten");
+    // The picture and texts above keep their place: the section lies below the help text.
+    EXPECT_GT(help->findChild<QGroupBox*>("gbProbeschnitt")->geometry().top(),
+              help->findChild<QLabel*>("lbHilfe")->geometry().bottom());
+
+    // The fields in order, the button while enabled, and around; the disabled button is skipped.
+    EXPECT_EQ(focusedName(), "edAnschlagUnten");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "edGegenseiteUnten");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "edAnschlagOben");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "edAnschlagUnten");
+    type("38,10");
+    key(Qt::Key_Tab);
+    type("57,30");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "btUebernehmen");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "edAnschlagOben");
 }

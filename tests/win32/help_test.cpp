@@ -21,6 +21,36 @@ class HelpTest : public WindowTest {
         pump(100);
         return window->helpWindow();
     }
+    void backToMainWindow() {
+        SetForegroundWindow(window->Handle());
+        pump(100);
+    }
+    static std::wstring wholeText(HWND hwnd) {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+    // What a screen reader is told of a control: its name or its description.
+    using Property = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
+    static std::wstring accessible(HWND hwnd, Property property) {
+        IAccessible* object = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
+                                              IID_IAccessible, reinterpret_cast<void**>(&object))))
+            return L"(no accessible object)";
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        (object->*property)(self, &text);
+        std::wstring result = text ? text : L"";
+        SysFreeString(text);
+        object->Release();
+        return result;
+    }
+    static std::wstring accessibleName(HWND hwnd) {
+        return accessible(hwnd, &IAccessible::get_accName);
+    }
     // What a screen reader is told about the picture.
     static std::wstring description(const TfrmHilfe* help) { return text(help->view().Handle()); }
 };
@@ -45,7 +75,7 @@ TEST_F(HelpTest, F1OpensAnOwnedHelpWindowBuiltOnlyThen) {
     RECT helpClient;
     GetClientRect(hwnd, &helpClient);
     EXPECT_EQ(helpClient.right, 520) << "the window font's text height is 16";
-    EXPECT_EQ(helpClient.bottom, 560);
+    EXPECT_EQ(helpClient.bottom, 800);
     // Beside the main window on its right, 8 pixels apart, their tops level: the screen has room.
     RECT main, beside;
     GetWindowRect(window->Handle(), &main);
@@ -66,7 +96,7 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
     // The control's accessible name, or its description.
-    const auto accessible = [](HWND hwnd, bool wantDescription) -> std::wstring {
+    const auto told = [](HWND hwnd, bool wantDescription) -> std::wstring {
         IAccessible* object = nullptr;
         if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
                                               IID_IAccessible, reinterpret_cast<void**>(&object))))
@@ -84,8 +114,8 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
         object->Release();
         return result;
     };
-    const auto nameOf = [&](HWND hwnd) { return accessible(hwnd, false); };
-    const auto descriptionOf = [&](HWND hwnd) { return accessible(hwnd, true); };
+    const auto nameOf = [&](HWND hwnd) { return told(hwnd, false); };
+    const auto descriptionOf = [&](HWND hwnd) { return told(hwnd, true); };
     if (help->systemHasAccessibleTexts()) {
         // Each part by its name, and what it shows in its description.
         EXPECT_EQ(nameOf(help->view().Handle()), L"Zeichnung des Schnitts");
@@ -110,6 +140,121 @@ TEST_F(HelpTest, GoesWithTheMainWindow) {
     DestroyWindow(window->Handle());
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(help->Handle(), nullptr);
+}
+
+namespace {
+
+using teilwerk::form::Probemass;
+
+class ProbeschnittTest : public HelpTest {
+  protected:
+    void typeInto(TfrmHilfe* help, Probemass mass, const std::wstring& text) {
+        click(help->field(mass));
+        SendMessageW(help->field(mass), EM_SETSEL, 0, -1);
+        if (text.empty())
+            key(VK_DELETE);
+        type(text);
+    }
+    static std::wstring lines(const TfrmHilfe* help) { return wholeText(help->resultLines()); }
+    // The background the field is painted on, as its parent answers for it.
+    static bool marked(const TfrmHilfe* help, Probemass mass) {
+        HWND edit = help->field(mass);
+        HDC dc = GetDC(edit);
+        SendMessageW(help->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(edit));
+        const COLORREF background = GetBkColor(dc);
+        ReleaseDC(edit, dc);
+        return background == RGB(255, 224, 224);
+    }
+    std::wstring focusedField(const TfrmHilfe* help) const {
+        HWND focus = GetFocus();
+        for (Probemass mass : teilwerk::form::allProbemasse)
+            if (focus == help->field(mass))
+                return text(help->caption(mass));
+        return focus == help->takeOverButton() ? L"button" : L"(other)";
+    }
+};
+
+} // namespace
+
+TEST_F(ProbeschnittTest, TheWorkedExampleAndTheButton) {
+    enterExample();
+    TfrmHilfe* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(text(help->sectionBox()), L"Probeschnitt auswerten");
+    EXPECT_FALSE(IsWindowEnabled(help->takeOverButton())) << "nothing measured yet";
+    typeInto(help, Probemass::AnschlagUnten, L"38,10");
+    typeInto(help, Probemass::GegenseiteUnten, L"57,30");
+    EXPECT_EQ(lines(help), L"Gemessene Schnittbreite: 4,60 mm\r\n"
+                           L"Anschlag 0,40 mm zum Sägeblatt hin verschieben");
+    ASSERT_TRUE(IsWindowEnabled(help->takeOverButton()));
+    const std::size_t before = runs.size();
+    click(help->takeOverButton());
+    EXPECT_EQ(runs.size(), before + 1) << "one recalculation, as a user's edit";
+    EXPECT_EQ(text(window->edDicke), L"3,25");
+    EXPECT_EQ(text(window->edSchnitt), L"4,60");
+    EXPECT_EQ(text(window->edAnschlag), L"37,70");
+    EXPECT_EQ(text(help->field(Probemass::AnschlagUnten)), L"38,10");
+    EXPECT_EQ(text(help->field(Probemass::GegenseiteUnten)), L"57,30");
+    EXPECT_EQ(lines(help).substr(0, 32), L"Gemessene Schnittbreite: 4,60 mm");
+
+    // An unreadable field: marked, one refusal line, and the button disabled.
+    typeInto(help, Probemass::AnschlagOben, L"57.41");
+    EXPECT_TRUE(marked(help, Probemass::AnschlagOben));
+    EXPECT_FALSE(marked(help, Probemass::AnschlagUnten));
+    EXPECT_EQ(lines(help), L"„Hälfte am Anschlag, oben“ ist keine Zahl.");
+    EXPECT_FALSE(IsWindowEnabled(help->takeOverButton()));
+    typeInto(help, Probemass::AnschlagOben, L"57,41");
+    EXPECT_FALSE(marked(help, Probemass::AnschlagOben));
+    EXPECT_NE(lines(help).find(L"Tatsächlicher Winkel: 44,0°"), std::wstring::npos);
+
+    // A change in the main window reaches the section at once.
+    backToMainWindow();
+    click(window->edBreite);
+    type(L"x");
+    EXPECT_EQ(lines(help), L"Im Hauptfenster ist die Breite nicht lesbar.");
+    EXPECT_FALSE(IsWindowEnabled(help->takeOverButton()));
+}
+
+TEST_F(ProbeschnittTest, TabOrderCaptionsAndNames) {
+    enterExample();
+    TfrmHilfe* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(text(help->caption(Probemass::AnschlagUnten)), L"Hälfte am Anschlag, unten [mm]:");
+    EXPECT_EQ(text(help->caption(Probemass::GegenseiteUnten)), L"Andere Hälfte, unten [mm]:");
+    EXPECT_EQ(text(help->caption(Probemass::AnschlagOben)),
+              L"Hälfte am Anschlag, oben [mm] (optional):");
+    // Below the help text, which keeps its place above.
+    RECT box, helpText;
+    GetWindowRect(help->sectionBox(), &box);
+    GetWindowRect(help->helpText(), &helpText);
+    EXPECT_GE(box.top, helpText.bottom);
+
+    click(help->field(Probemass::AnschlagUnten));
+    EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, unten [mm]:");
+    key(VK_TAB);
+    EXPECT_EQ(focusedField(help), L"Andere Hälfte, unten [mm]:");
+    key(VK_TAB);
+    EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, oben [mm] (optional):");
+    key(VK_TAB); // the button is disabled: around to the first field
+    EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, unten [mm]:");
+    type(L"38,10");
+    key(VK_TAB);
+    type(L"57,30");
+    key(VK_TAB);
+    key(VK_TAB);
+    EXPECT_EQ(focusedField(help), L"button");
+    key(VK_TAB, true);
+    EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, oben [mm] (optional):");
+
+    // A screen reader finds each field by its caption and hears the lines.
+    const auto nameOf = &HelpTest::accessibleName;
+    // Where the system keeps no annotations (Wine), an edit is named by the label before it.
+    EXPECT_EQ(nameOf(help->field(Probemass::GegenseiteUnten)), L"Andere Hälfte, unten [mm]:");
+    if (help->systemHasAccessibleTexts())
+        EXPECT_EQ(nameOf(help->resultLines()), L"Ergebnis des Probeschnitts");
+    else
+        EXPECT_EQ(nameOf(help->resultLines()), lines(help));
 }
 
 // On dark system colours the help text is drawn in them, light on dark, while the picture stays a

@@ -25,9 +25,12 @@
 
 namespace teilwerk::form {
 
-// The help window's client area for the window font's text height: 520 x 560 at 16, 650 x 700 at
-// 20.
+// The help window's client area for the window font's text height: 520 x 800 at 16, 650 x 1000 at
+// 20. The picture and the help text take the upper 560 (700), the test cut's section the rest.
 FormSize helpWindowSize(int textHeight);
+// The height of the test cut's section at the bottom of the help window, the spacing above it
+// included: 240 at 16, 300 at 20.
+int probeschnittSectionHeight(int textHeight);
 
 // Where the help window's frame goes the first time it opens, in screen pixels: beside the main
 // window's frame, 8 pixels (at text height 16) to its right where the work area has room, else

@@ -48,6 +48,8 @@
 // hin verschieben" (D = (57,30 - 57,41)/2 = -0,055, which the doubles of the texts put a hair
 // below the tie), and the warning that the saw cut 44,0° instead of 45,0°.
 
+#include <teilwerk/form/form.h>
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -127,5 +129,56 @@ struct ProbeschnittResult {
 // Never throws but for lack of memory; leaves the floating-point flags and the process-wide
 // format settings as it found them.
 ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in);
+
+// ---- The section in the help window -------------------------------------------------------------
+
+inline constexpr std::u16string_view probeschnittTitle = u"Probeschnitt auswerten";
+inline constexpr std::u16string_view takeOverCaption = u"Gemessene Schnittbreite übernehmen";
+inline constexpr std::u16string_view takeOverToolTip =
+    u"Trägt die Sägeblattdicke, die die gemessene Schnittbreite ergibt, im Hauptfenster ein";
+// The accessible name of the result lines.
+inline constexpr std::u16string_view probeschnittResultName = u"Ergebnis des Probeschnitts";
+
+// A field's caption, which is also its accessible name, as the main window's fields are named
+// after theirs: "Hälfte am Anschlag, unten [mm]:", "Hälfte am Anschlag, oben [mm] (optional):".
+std::u16string captionOf(Probemass mass);
+// Where to measure, for the tooltip.
+std::u16string_view toolTipOf(Probemass mass);
+
+// The main window's width, height, angle and direction as the section may use them: a value only
+// while its field reads, and the fence shown beside it was computed from exactly these texts;
+// otherwise one line that says why ("Im Hauptfenster fehlt die Breite."). The texts are left
+// empty.
+ProbeschnittInputs probeschnittInputsOf(const Form& form);
+
+// What the section shows, kept once for both windows: the three texts as the user typed them, and
+// the result worked out from them and the main window as it stands. A window maps its widgets to
+// this: a user edit of a field goes to textChanged, every change of the main window to
+// mainChanged; it shows result(), the marks and enables the button by canTakeOver(). The button
+// puts thickness() into the main window's thickness field as a user's edit would (Form::
+// inputChanged); the section keeps its texts, and the main window's change comes back through
+// mainChanged.
+class ProbeschnittSection {
+  public:
+    const ProbeschnittResult& textChanged(const Form& form, Probemass mass,
+                                          std::u16string_view text);
+    const ProbeschnittResult& mainChanged(const Form& form);
+
+    const std::u16string& text(Probemass mass) const {
+        return m_texts[static_cast<std::size_t>(mass)];
+    }
+    const ProbeschnittResult& result() const { return m_result; }
+    // The result lines as one text, a line each.
+    std::u16string resultText() const;
+    bool canTakeOver() const { return m_result.thickness.has_value(); }
+    const std::optional<std::u16string>& thickness() const { return m_result.thickness; }
+    // What a screen reader hears of a field's mark: its tooltip and "ungültig"; empty while the
+    // field reads.
+    std::u16string markDescription(Probemass mass) const;
+
+  private:
+    std::array<std::u16string, 3> m_texts;
+    ProbeschnittResult m_result; // nothing shown until the first mainChanged
+};
 
 } // namespace teilwerk::form

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows help window with the test cut section filled in, under Wine on a virtual display:
+# the main window at 45°, height 20, width 100, "nach links", thickness 3,0; F1; the measures
+# 38,10 and 57,30.
+# Usage: scripts/screenshot-win32-probeschnitt.sh [OUTPUT.png] [win32|win64]
+# win64 is for machines whose kernel runs no 32-bit x86 programs (as scripts/test-win32.sh says).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/teilwerk-win32-help-probeschnitt.png}
+preset=${2:-win32}
+command -v xdotool >/dev/null || { echo "xdotool is missing: apt-get install xdotool" >&2; exit 1; }
+
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target teilwerk -j2 >/dev/null
+exe=build/$preset/win32/teilwerk.exe
+if [[ "$preset" == win64 ]]; then
+  export WINEARCH=win64
+  wine=/usr/lib/wine/wine64
+else
+  export WINEARCH=win32
+  wine=wine
+fi
+
+source scripts/wineprefix.sh
+new_wine_prefix
+source scripts/xvfb.sh
+start_xvfb 1280x1024x24
+boot_wine_prefix "$wine"
+LC_ALL=de_DE.UTF-8 "$wine" "$exe" >/dev/null 2>&1 &
+
+find_window() {
+  local id=
+  for _ in $(seq 150); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -n1) && [[ -n "$id" ]] && break
+    sleep 0.2
+  done
+  [[ -n "$id" ]] || { echo "no window $1 of $exe appeared" >&2; return 1; }
+  echo "$id"
+}
+window=$(find_window '^Teilwerk$')
+sleep 2 # the first paint
+
+# A click on the empty surface beside the heading activates the window, with "nach links"
+# focused: Tab to the thickness, then height and width.
+xdotool mousemove --window "$window" 300 20 click 1
+sleep 0.5
+xdotool key Tab Tab
+xdotool type --delay 100 '20'
+xdotool key Tab
+xdotool type --delay 100 '100'
+sleep 0.5
+xdotool key F1
+help=$(find_window 'Hilfe$')
+sleep 1
+# The first Tab in the help window lands in the section's first field.
+xdotool key Tab
+xdotool type --delay 100 '38,10'
+xdotool key Tab
+xdotool type --delay 100 '57,30'
+sleep 1
+import -window "$help" "$out"
+echo "$out: $(identify -format '%wx%h' "$out")"
