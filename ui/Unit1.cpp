@@ -337,11 +337,19 @@ void TfrmMain::separatorChanged(char16_t decimalSeparator) {
 void TfrmMain::changeEvent(QEvent* event) {
     // The user chose another colour scheme: Qt sends the window an ApplicationPaletteChange,
     // which QWidget turns into this PaletteChange once the window's palette is the new one. The
-    // marks and the result fields take their colours from it at once. Before FormCreate there are
-    // no marks to colour yet.
-    if (event->type() == QEvent::PaletteChange && m_shownMarks) {
-        m_shownMarks.reset();
-        showMarks(m_form.marks());
+    // marks and the result fields take their colours from it, once the change is through: qt6ct,
+    // for one, then sets the scheme's palette on every widget in turn, over the marks. Before
+    // FormCreate there are no marks to colour yet.
+    if (event->type() == QEvent::PaletteChange && m_shownMarks && !m_recolourQueued) {
+        m_recolourQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_recolourQueued = false;
+                m_shownMarks.reset();
+                showMarks(m_form.marks());
+            },
+            Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }

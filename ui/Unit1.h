@@ -70,6 +70,7 @@ class TfrmMain : public QWidget, private Ui::TfrmMain {
     teilwerk::form::Form m_form;
     QPalette m_resultPalette;                          // the result fields' palette in Unit1.ui
     std::optional<teilwerk::form::Marks> m_shownMarks; // none until the first are shown
+    bool m_recolourQueued = false; // the marks are to be coloured anew for a new palette
     class TfrmHilfe* m_help = nullptr;
 };
 

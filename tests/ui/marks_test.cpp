@@ -142,21 +142,21 @@ TEST_F(WindowTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
         texts << edit(name)->text();
     const std::size_t recalculations = runs.size();
     const PaletteKept kept;
-    // Qt tells the window of a new application palette through its event queue, as it does when
-    // the desktop's scheme changes.
-    const auto schemeArrived = [&] {
-        return QTest::qWaitFor(
-            [&] {
-                return window->palette().color(QPalette::Base) ==
-                       QApplication::palette().color(QPalette::Base);
-            },
-            5000);
+    // A new scheme as the qt6ct platform theme brings it while the program runs: the
+    // application's palette, then the same palette set on every widget in turn, over any palette
+    // of its own. Qt tells the window through its event queue.
+    const auto switchTo = [](const QPalette& scheme) {
+        QApplication::setPalette(scheme);
+        for (QWidget* w : QApplication::allWidgets())
+            w->setPalette(scheme);
     };
-
-    QApplication::setPalette(darker());
-    ASSERT_TRUE(schemeArrived());
+    const auto baseBecomes = [breite](const QColor& colour) {
+        return QTest::qWaitFor([&] { return breite->palette().color(QPalette::Base) == colour; },
+                               5000);
+    };
+    switchTo(darker());
     const QColor darkRed(140, 36, 36); // the base (61, 61, 61) tinted toward red
-    EXPECT_EQ(breite->palette().color(QPalette::Base), darkRed);
+    ASSERT_TRUE(baseBecomes(darkRed));
     EXPECT_GE(
         contrast(breite->palette().color(QPalette::Base), breite->palette().color(QPalette::Text)),
         4.5);
@@ -191,9 +191,8 @@ TEST_F(WindowTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
     EXPECT_EQ(runs.size(), recalculations);
 
     // Back to the light scheme: the colours it always had.
-    QApplication::setPalette(kept.saved);
-    ASSERT_TRUE(schemeArrived());
-    EXPECT_TRUE(isMarked(breite));
+    switchTo(kept.saved);
+    ASSERT_TRUE(baseBecomes(invalidBackground));
     EXPECT_EQ(edit("edHoehe")->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(disabled(anschlag, QPalette::Base), QColor(192, 192, 192));
     EXPECT_EQ(disabled(anschlag, QPalette::Text), QColor(150, 150, 150));
