@@ -4,6 +4,8 @@
 #include "helpwindow.h"
 #include "window_fixture.h"
 
+#include <oleacc.h>
+
 #include <string>
 
 namespace {
