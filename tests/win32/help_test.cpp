@@ -61,6 +61,7 @@ class HelpTest : public WindowTest {
 
 TEST_F(HelpTest, F1OpensAnOwnedHelpWindowBuiltOnlyThen) {
     EXPECT_EQ(FindWindowW(nullptr, L"Teilwerk – Hilfe"), nullptr);
+    const std::size_t computed = runs.size();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
     HWND hwnd = help->Handle();
