@@ -52,6 +52,10 @@ inline constexpr double dimTextContrast = 3.0;
 //   to the background, but keeps dimTextContrast.
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed);
 
+// The background of an invalid input alone, for fields that show no results beside them: the
+// same as markColours' invalidBase.
+FormColor invalidInputBase(FormColor base, FormColor text);
+
 // 0 for black to 1 for white.
 double relativeLuminance(FormColor c);
 // 1 to 21, the same either way round.
