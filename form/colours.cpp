@@ -72,13 +72,13 @@ double contrastRatio(FormColor a, FormColor b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-FormColor invalidInputBase(FormColor base, FormColor text) {
+FormColor invalidInputBackground(FormColor base, FormColor text) {
     return awayFrom(text, redTintOf(base), textContrast);
 }
 
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed) {
     MarkColours colours;
-    colours.invalidBase = invalidInputBase(scheme.base, scheme.text);
+    colours.invalidBase = invalidInputBackground(scheme.base, scheme.text);
     if (relativeLuminance(scheme.base) >= relativeLuminance(scheme.text)) {
         colours.resultBase = designed.base;
         colours.resultText = designed.text;

@@ -221,8 +221,8 @@ void TfrmHilfe::showSection(const form::ProbeschnittResult& result) {
         // As the main window marks its inputs, on the scheme's own colours.
         QPalette palette = edit->palette();
         const QPalette& own = QApplication::palette(edit);
-        const QColor invalid = qColor(form::invalidInputBase(colourOf(own.color(QPalette::Base)),
-                                                             colourOf(own.color(QPalette::Text))));
+        const QColor invalid = qColor(form::invalidInputBackground(
+            colourOf(own.color(QPalette::Base)), colourOf(own.color(QPalette::Text))));
         for (QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             palette.setColor(group, QPalette::Base,

@@ -469,7 +469,8 @@ void TfrmHilfe::updateColours() {
         const COLORREF c = GetSysColor(index);
         return form::FormColor{GetRValue(c), GetGValue(c), GetBValue(c)};
     };
-    const form::FormColor colour = form::invalidInputBase(sys(COLOR_WINDOW), sys(COLOR_WINDOWTEXT));
+    const form::FormColor colour =
+        form::invalidInputBackground(sys(COLOR_WINDOW), sys(COLOR_WINDOWTEXT));
     if (HBRUSH brush = CreateSolidBrush(colorOf(colour))) {
         if (m_invalidBrush)
             DeleteObject(m_invalidBrush);

@@ -12,10 +12,14 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # Informational tags (pedantic hints such as German words taken for English typos) do not count.
-# Lintian's own metainfo check (Debian 13) takes AppStream 1.0's warning about the missing homepage
-# for a failure; the metainfo is validated below, with that warning taken as information.
-lintian --allow-root --fail-on error,warning --suppress-tags appstream-metadata-validation-failed \
-  "$deb" || fail "lintian objects to $deb"
+# Lintian's own metainfo check (Debian 13's lintian has it) takes AppStream 1.0's warning about the
+# missing homepage for a failure; the metainfo is validated below, with that warning taken as
+# information.
+lintian_options=(--allow-root --fail-on error,warning)
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+  lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
+fi
+lintian "${lintian_options[@]}" "$deb" || fail "lintian objects to $deb"
 
 dpkg-deb --info "$deb" >"$scratch/info"
 grep -q '^ Package: teilwerk$' "$scratch/info" || fail "not the package teilwerk"

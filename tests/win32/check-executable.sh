@@ -13,7 +13,11 @@ version=$(sed -n 's/^project(teilwerk VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeL
 [[ -n "$version" ]] || fail "no version in $root/CMakeLists.txt"
 copyright=$(sed -n 's/^Copyright (c) //p' "$root/LICENSE")
 
-file -b "$exe" | grep -q '^PE32 executable (GUI) Intel 80386' || fail "not a PE32 i386 GUI program: $(file -b "$exe")"
+# file 5.44 (Debian 12) says "PE32 executable (GUI) Intel 80386, for MS Windows", file 5.46
+# (Debian 13) "PE32 executable for MS Windows 4.00 (GUI), Intel i386".
+kind=$(file -b "$exe")
+[[ "$kind" =~ ^PE32\ executable\ .*\(GUI\).*\ Intel\ (80386|i386) ]] ||
+  fail "not a PE32 i386 GUI program: $kind"
 
 resources=$(wrestool -l "$exe")
 grep -q -- "--type=14 --name='MAINICON' --language=1031" <<<"$resources" || fail "no MAINICON: $resources"

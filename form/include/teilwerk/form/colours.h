@@ -52,9 +52,9 @@ inline constexpr double dimTextContrast = 3.0;
 //   to the background, but keeps dimTextContrast.
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed);
 
-// The background of an invalid input alone, for fields that show no results beside them: the
-// same as markColours' invalidBase.
-FormColor invalidInputBase(FormColor base, FormColor text);
+// The background of an input whose text does not read, on a scheme whose input fields have this
+// base and text colour: markColours' invalidBase, for fields that show no result.
+FormColor invalidInputBackground(FormColor base, FormColor text);
 
 // 0 for black to 1 for white.
 double relativeLuminance(FormColor c);
