@@ -4,6 +4,8 @@
 #include "helpwindow.h"
 #include "window_fixture.h"
 
+#include <oleacc.h>
+
 #include <string>
 
 namespace {
@@ -59,6 +61,7 @@ class HelpTest : public WindowTest {
 
 TEST_F(HelpTest, F1OpensAnOwnedHelpWindowBuiltOnlyThen) {
     EXPECT_EQ(FindWindowW(nullptr, L"Teilwerk – Hilfe"), nullptr);
+    const std::size_t computed = runs.size();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
     HWND hwnd = help->Handle();
@@ -214,6 +217,29 @@ TEST_F(ProbeschnittTest, TheWorkedExampleAndTheButton) {
     type(L"x");
     EXPECT_EQ(lines(help), L"Im Hauptfenster ist die Breite nicht lesbar.");
     EXPECT_FALSE(IsWindowEnabled(help->takeOverButton()));
+}
+
+// A field of the section that does not read is marked as the main window marks its inputs, on
+// the system's colours: on dark ones the dark red tint under the white text, brush and all.
+TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedOnTheSystemsColours) {
+    enterExample();
+    TfrmHilfe* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    typeInto(help, Probemass::GegenseiteUnten, L"57.30");
+    ASSERT_TRUE(marked(help, Probemass::GegenseiteUnten));
+    const SystemColours dark(
+        {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
+    pump();
+    HWND edit = help->field(Probemass::GegenseiteUnten);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(help->Handle(), WM_CTLCOLOREDIT,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(edit)));
+    LOGBRUSH lb{};
+    GetObjectW(brush, sizeof lb, &lb);
+    EXPECT_EQ(GetBkColor(dc), RGB(140, 36, 36)) << "the window colour (61, 61, 61) tinted red";
+    EXPECT_EQ(lb.lbColor, RGB(140, 36, 36));
+    DeleteDC(dc);
 }
 
 TEST_F(ProbeschnittTest, TabOrderCaptionsAndNames) {
