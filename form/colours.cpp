@@ -72,9 +72,13 @@ double contrastRatio(FormColor a, FormColor b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+FormColor invalidInputBackground(FormColor base, FormColor text) {
+    return awayFrom(text, redTintOf(base), textContrast);
+}
+
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed) {
     MarkColours colours;
-    colours.invalidBase = awayFrom(scheme.text, redTintOf(scheme.base), textContrast);
+    colours.invalidBase = invalidInputBackground(scheme.base, scheme.text);
     if (relativeLuminance(scheme.base) >= relativeLuminance(scheme.text)) {
         colours.resultBase = designed.base;
         colours.resultText = designed.text;
@@ -87,10 +91,6 @@ MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed)
         firstWith(dimTextContrast, mix(colours.resultText, colours.resultBase, 128),
                   colours.resultText, colours.resultBase);
     return colours;
-}
-
-FormColor invalidInputBackground(FormColor base, FormColor text) {
-    return markColours({base, text, base, text}, {base, text}).invalidBase;
 }
 
 } // namespace teilwerk::form

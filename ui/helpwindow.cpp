@@ -7,6 +7,7 @@
 #include <teilwerk/form/rules.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,11 @@ namespace form = teilwerk::form;
 
 QColor qColor(form::FormColor c) {
     return {c.red, c.green, c.blue};
+}
+
+form::FormColor colourOf(const QColor& c) {
+    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
+            static_cast<unsigned char>(c.blue())};
 }
 
 QString qs(const std::u16string& text) {
@@ -212,16 +218,15 @@ void TfrmHilfe::mainChanged() {
 void TfrmHilfe::showSection(const form::ProbeschnittResult& result) {
     for (form::Probemass mass : form::allProbemasse) {
         QLineEdit* edit = field(mass);
+        // As the main window marks its inputs, on the scheme's own colours.
         QPalette palette = edit->palette();
-        const QPalette& scheme = QApplication::palette(edit);
-        const QColor base = scheme.color(QPalette::Base), text = scheme.color(QPalette::Text);
-        const form::FormColor c = form::invalidInputBackground(
-            {static_cast<unsigned char>(base.red()), static_cast<unsigned char>(base.green()),
-             static_cast<unsigned char>(base.blue())},
-            {static_cast<unsigned char>(text.red()), static_cast<unsigned char>(text.green()),
-             static_cast<unsigned char>(text.blue())});
-        palette.setColor(QPalette::Base,
-                         result.isInvalid(mass) ? QColor(c.red, c.green, c.blue) : base);
+        const QPalette& own = QApplication::palette(edit);
+        const QColor invalid = qColor(form::invalidInputBackground(
+            colourOf(own.color(QPalette::Base)), colourOf(own.color(QPalette::Text))));
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base,
+                             result.isInvalid(mass) ? invalid : own.color(group, QPalette::Base));
         edit->setPalette(palette);
         edit->setAccessibleDescription(qs(m_section.markDescription(mass)));
     }
@@ -229,6 +234,22 @@ void TfrmHilfe::showSection(const form::ProbeschnittResult& result) {
     m_result->setText(lines);
     m_result->setAccessibleDescription(lines);
     m_takeOver->setEnabled(m_section.canTakeOver());
+}
+
+void TfrmHilfe::changeEvent(QEvent* event) {
+    // Another colour scheme: the marks are coloured anew once the change is through, as in the
+    // main window.
+    if (event->type() == QEvent::PaletteChange && !m_recolourQueued) {
+        m_recolourQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_recolourQueued = false;
+                showSection(m_section.result());
+            },
+            Qt::QueuedConnection);
+    }
+    QDialog::changeEvent(event);
 }
 
 void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {

@@ -63,6 +63,10 @@ class TfrmHilfe : public QDialog {
     // Shows it (beside its owner the first time) and brings it to the front.
     void bringToFront();
 
+  protected:
+    // A palette change: the colour scheme changed, which the marks of the section follow.
+    void changeEvent(QEvent* event) override;
+
   private:
     QWidget* createSection();
     void showSection(const teilwerk::form::ProbeschnittResult& result);
@@ -77,4 +81,5 @@ class TfrmHilfe : public QDialog {
     QLabel* m_note;
     int m_textHeight;
     bool m_placed = false;
+    bool m_recolourQueued = false; // the marks are to be coloured anew for a new palette
 };

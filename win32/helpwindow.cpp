@@ -22,17 +22,6 @@ constexpr wchar_t helpClassName[] = L"TfrmHilfe";
 constexpr wchar_t viewClassName[] = L"TSetupView";
 constexpr DWORD helpStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
-// An input's background while its text does not read, on the system's colours in force.
-COLORREF invalidInputColor() {
-    const auto fromSystem = [](int element) {
-        const COLORREF c = GetSysColor(element);
-        return form::FormColor{GetRValue(c), GetGValue(c), GetBValue(c)};
-    };
-    const form::FormColor c =
-        form::invalidInputBackground(fromSystem(COLOR_WINDOW), fromSystem(COLOR_WINDOWTEXT));
-    return RGB(c.red, c.green, c.blue);
-}
-
 COLORREF colorOf(form::FormColor c) {
     return RGB(c.red, c.green, c.blue);
 }
@@ -271,7 +260,7 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
     }
     m_result = make(L"STATIC", u"", SS_LEFT | SS_NOPREFIX);
     m_takeOver = make(L"BUTTON", std::u16string(form::takeOverCaption), WS_TABSTOP | BS_PUSHBUTTON);
-    m_invalidBrush = CreateSolidBrush(invalidInputColor());
+    updateColours();
 
     HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -351,7 +340,7 @@ void TfrmHilfe::onCommand(HWND control, int code) {
 LRESULT TfrmHilfe::onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam) {
     for (form::Probemass mass : form::allProbemasse)
         if (control == field(mass) && m_section.result().isInvalid(mass)) {
-            SetBkColor(dc, invalidInputColor());
+            SetBkColor(dc, colorOf(m_invalidColour));
             return reinterpret_cast<LRESULT>(m_invalidBrush);
         }
     return DefWindowProcW(Handle(), WM_CTLCOLOREDIT, wParam, lParam);
@@ -474,8 +463,30 @@ bool TfrmHilfe::preTranslateMessage(MSG& msg) {
     return IsDialogMessageW(window, &msg) != FALSE;
 }
 
+void TfrmHilfe::updateColours() {
+    // As the main window marks its inputs, on the system's own colours.
+    const auto sys = [](int index) {
+        const COLORREF c = GetSysColor(index);
+        return form::FormColor{GetRValue(c), GetGValue(c), GetBValue(c)};
+    };
+    const form::FormColor colour =
+        form::invalidInputBackground(sys(COLOR_WINDOW), sys(COLOR_WINDOWTEXT));
+    if (HBRUSH brush = CreateSolidBrush(colorOf(colour))) {
+        if (m_invalidBrush)
+            DeleteObject(m_invalidBrush);
+        m_invalidBrush = brush;
+        m_invalidColour = colour;
+    }
+}
+
 LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // Other system colours: the marks follow them at once.
+        updateColours();
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return DefWindowProcW(Handle(), msg, wParam, lParam);
     case WM_CLOSE:
         // Closing only hides it; the next F1 shows the same window.
         ShowWindow(Handle(), SW_HIDE);

@@ -121,6 +121,8 @@ class TfrmHilfe {
     void showSection();
     void onCommand(HWND control, int code);
     LRESULT onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam);
+    // The marks' colours for the system's colours as they are now.
+    void updateColours();
     int textHeightFor(HWND control, int width) const;
     void describe(HWND control, const teilwerk::form::AccessibleText& text);
 
@@ -139,6 +141,7 @@ class TfrmHilfe {
     HWND m_result = nullptr;
     HWND m_takeOver = nullptr;
     HBRUSH m_invalidBrush = nullptr; // the background of a field that does not read
+    teilwerk::form::FormColor m_invalidColour;
     // After the window: its texts go while the window still exists.
     teilwerk::win32::AccessibleDescriptions m_accessible;
     bool m_systemDescribes = false;

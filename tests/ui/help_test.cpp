@@ -212,6 +212,31 @@ TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedAndTheMainWindowMustBeCurr
     EXPECT_FALSE(help->takeOverButton()->isEnabled());
 }
 
+// A field of the section that does not read is marked as the main window marks its inputs, on
+// the scheme's colours: on a dark one the dark red tint under the scheme's white text, again as
+// the scheme changes while the window is open.
+TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedOnTheSchemesColours) {
+    TfrmHilfe* help = openWithExample();
+    ASSERT_NE(help, nullptr);
+    typeInto(help, Probemass::GegenseiteUnten, "57.30");
+    QLineEdit* b = help->field(Probemass::GegenseiteUnten);
+    EXPECT_EQ(b->palette().color(QPalette::Base), QColor(255, 224, 224));
+
+    const QPalette light = QApplication::palette();
+    QPalette dark(QColor(0x42, 0x42, 0x45), QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::Base, QColor(61, 61, 61));
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    const bool recoloured = QTest::qWaitFor(
+        [b] { return b->palette().color(QPalette::Base) == QColor(140, 36, 36); }, 5000);
+    const QColor other = help->field(Probemass::AnschlagUnten)->palette().color(QPalette::Base);
+    QApplication::setPalette(light);
+    EXPECT_TRUE(recoloured) << "the base (61, 61, 61) tinted toward red";
+    EXPECT_EQ(other, QColor(61, 61, 61)) << "an unmarked field keeps the scheme's base";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [b] { return b->palette().color(QPalette::Base) == QColor(255, 224, 224); }, 5000));
+}
+
 TEST_F(ProbeschnittTest, TabOrderAndNamesForAScreenReader) {
     TfrmHilfe* help = openWithExample();
     ASSERT_NE(help, nullptr);

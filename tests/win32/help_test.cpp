@@ -219,6 +219,29 @@ TEST_F(ProbeschnittTest, TheWorkedExampleAndTheButton) {
     EXPECT_FALSE(IsWindowEnabled(help->takeOverButton()));
 }
 
+// A field of the section that does not read is marked as the main window marks its inputs, on
+// the system's colours: on dark ones the dark red tint under the white text, brush and all.
+TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedOnTheSystemsColours) {
+    enterExample();
+    TfrmHilfe* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    typeInto(help, Probemass::GegenseiteUnten, L"57.30");
+    ASSERT_TRUE(marked(help, Probemass::GegenseiteUnten));
+    const SystemColours dark(
+        {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
+    pump();
+    HWND edit = help->field(Probemass::GegenseiteUnten);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(help->Handle(), WM_CTLCOLOREDIT,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(edit)));
+    LOGBRUSH lb{};
+    GetObjectW(brush, sizeof lb, &lb);
+    EXPECT_EQ(GetBkColor(dc), RGB(140, 36, 36)) << "the window colour (61, 61, 61) tinted red";
+    EXPECT_EQ(lb.lbColor, RGB(140, 36, 36));
+    DeleteDC(dc);
+}
+
 TEST_F(ProbeschnittTest, TabOrderCaptionsAndNames) {
     enterExample();
     TfrmHilfe* help = openHelp();
