@@ -27,32 +27,6 @@ class HelpTest : public WindowTest {
         SetForegroundWindow(window->Handle());
         pump(100);
     }
-    static std::wstring wholeText(HWND hwnd) {
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(
-            GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
-    // What a screen reader is told of a control: its name or its description.
-    using Property = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
-    static std::wstring accessible(HWND hwnd, Property property) {
-        IAccessible* object = nullptr;
-        if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
-                                              IID_IAccessible, reinterpret_cast<void**>(&object))))
-            return L"(no accessible object)";
-        VARIANT self{};
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR text = nullptr;
-        (object->*property)(self, &text);
-        std::wstring result = text ? text : L"";
-        SysFreeString(text);
-        object->Release();
-        return result;
-    }
-    static std::wstring accessibleName(HWND hwnd) {
-        return accessible(hwnd, &IAccessible::get_accName);
-    }
     // What a screen reader is told about the picture.
     static std::wstring description(const TfrmHilfe* help) { return text(help->view().Handle()); }
 };
@@ -98,27 +72,8 @@ TEST_F(HelpTest, AScreenReaderIsToldTheSetUpInWords) {
     enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
-    // The control's accessible name, or its description.
-    const auto told = [](HWND hwnd, bool wantDescription) -> std::wstring {
-        IAccessible* object = nullptr;
-        if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
-                                              IID_IAccessible, reinterpret_cast<void**>(&object))))
-            return L"(no accessible object)";
-        VARIANT self{};
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR text = nullptr;
-        if (wantDescription)
-            object->get_accDescription(self, &text);
-        else
-            object->get_accName(self, &text);
-        std::wstring result = text ? text : L"";
-        SysFreeString(text);
-        object->Release();
-        return result;
-    };
-    const auto nameOf = [&](HWND hwnd) { return told(hwnd, false); };
-    const auto descriptionOf = [&](HWND hwnd) { return told(hwnd, true); };
+    const auto nameOf = [](HWND hwnd) { return accessibleText(hwnd, false); };
+    const auto descriptionOf = [](HWND hwnd) { return accessibleText(hwnd, true); };
     if (help->systemHasAccessibleTexts()) {
         // Each part by its name, and what it shows in its description.
         EXPECT_EQ(nameOf(help->view().Handle()), L"Zeichnung des Schnitts");
@@ -158,7 +113,7 @@ class ProbeschnittTest : public HelpTest {
             key(VK_DELETE);
         type(text);
     }
-    static std::wstring lines(const TfrmHilfe* help) { return wholeText(help->resultLines()); }
+    static std::wstring lines(const TfrmHilfe* help) { return text(help->resultLines()); }
     // The background the field is painted on, as its parent answers for it.
     static bool marked(const TfrmHilfe* help, Probemass mass) {
         HWND edit = help->field(mass);
@@ -274,7 +229,7 @@ TEST_F(ProbeschnittTest, TabOrderCaptionsAndNames) {
     EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, oben [mm] (optional):");
 
     // A screen reader finds each field by its caption and hears the lines.
-    const auto nameOf = &HelpTest::accessibleName;
+    const auto nameOf = [](HWND hwnd) { return accessibleText(hwnd, false); };
     // Where the system keeps no annotations (Wine), an edit is named by the label before it.
     EXPECT_EQ(nameOf(help->field(Probemass::GegenseiteUnten)), L"Andere Hälfte, unten [mm]:");
     if (help->systemHasAccessibleTexts())
