@@ -23,7 +23,9 @@ choose_windows_build
 cmake --preset "$windows_preset" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
 cmake --build --preset "$windows_preset" -j2
 # One server for the whole run saves each test's Wine start about 2.7 s. Its output must not go
-# to a pipe, or it keeps the pipe open and the run never ends.
+# to a pipe, or it keeps the pipe open and the run never ends. The server that choosing the build
+# started must be gone first, or this one refuses to start.
+wineserver -w
 wineserver -p >/dev/null 2>&1
 # The first program starts Wine's background services, which inherit its output and outlive it;
 # start them here, away from the pipes that CTest reads until they close.
