@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include "editkeys.h"
 #include "errorbox.h"
 #include "helpwindow.h"
 #include "regionalformat.h"
@@ -638,6 +639,8 @@ bool TfrmMain::preTranslateMessage(MSG& msg) {
         showHelp();
         return true;
     }
+    if (teilwerk::win32::selectAllOnCtrlA(msg))
+        return true;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         const form::Key key = keyOf(msg.wParam);
         if (key == form::Key::Tab) {

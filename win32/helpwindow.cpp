@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "helpwindow.h"
 
+#include "editkeys.h"
 #include "wide.h"
 
 #include <teilwerk/form/colours.h>
@@ -459,6 +460,8 @@ bool TfrmHilfe::preTranslateMessage(MSG& msg) {
         ShowWindow(Handle(), SW_HIDE);
         return true;
     }
+    if (teilwerk::win32::selectAllOnCtrlA(msg))
+        return true;
     // Tab and Shift+Tab through the section, the space bar on the button.
     return IsDialogMessageW(window, &msg) != FALSE;
 }

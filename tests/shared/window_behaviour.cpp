@@ -182,9 +182,6 @@ TEST_F(WindowBehaviour, EachUserEditOfAnInputIsOneRecalculation) {
 
 // Ctrl+A selects the whole text, which is no change of it.
 TEST_F(WindowBehaviour, SelectingAllWithCtrlAIsNoRecalculation) {
-#ifdef TEILWERK_SELECT_ALL_IS_A_CHANGE
-    GTEST_SKIP() << "this window's edit control reports selecting all as a change of its text";
-#endif
     enter("edHoehe", u"20");
     window->clearRecalculations();
     window->press(Key::CtrlA);
