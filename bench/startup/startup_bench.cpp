@@ -22,7 +22,12 @@
 // Reading the figures: the minimal window has a fixed size, so it loads fontconfig's
 // configuration and its first font only for its first paint, after its map; teilwerk lays its
 // window out in its font, so that work counts before its map. Up to the first paint both have
-// done it. A run of teilwerk_startup_bench A B compares any two programs the same way.
+// done it.
+//
+// teilwerk_startup_bench A B [NAME_A NAME_B] compares two builds of a program instead (say, this
+// change against the build before it). There is no target then: each figure's difference of
+// medians, A minus B, is given with a 95% interval from resampling both programs' starts, and a
+// difference whose interval includes zero is within the run-to-run noise.
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +43,7 @@
 #include <map>
 #include <optional>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -175,9 +181,11 @@ Sample startOnce(const char* executable) {
 }
 
 std::map<std::string, std::vector<Sample>> samples;
-// The two programs; the command line may name others (for comparing variants by hand).
+// The two programs; the command line may name two others to compare.
 const char* teilwerkProgram = TEILWERK_EXE;
 const char* minimalProgram = MINIMAL_WINDOW_EXE;
+bool comparing = false;
+std::string nameA = "teilwerk", nameB = "minimal window";
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -215,16 +223,73 @@ void BM_StartToFirstPaint(benchmark::State& state) {
         }
     }
     const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
-    state.counters["minimal_ms"] = minimal.secondsToPaint * 1e3;
-    state.counters["teilwerk_rss_KiB"] = ours.kiB;
-    state.counters["minimal_rss_KiB"] = minimal.kiB;
-    state.counters["teilwerk_cpu_ms"] = ours.cpuSeconds * 1e3;
-    state.counters["minimal_cpu_ms"] = minimal.cpuSeconds * 1e3;
+    // When two builds are compared, the counters are named A and B after the report's lines.
+    const std::string a = comparing ? "A" : "teilwerk", b = comparing ? "B" : "minimal";
+    state.counters[b + "_ms"] = minimal.secondsToPaint * 1e3;
+    state.counters[a + "_rss_KiB"] = ours.kiB;
+    state.counters[b + "_rss_KiB"] = minimal.kiB;
+    state.counters[a + "_cpu_ms"] = ours.cpuSeconds * 1e3;
+    state.counters[b + "_cpu_ms"] = minimal.cpuSeconds * 1e3;
     state.counters["time_ratio"] = ours.secondsToPaint / minimal.secondsToPaint;
     state.counters["cpu_ratio"] = ours.cpuSeconds / minimal.cpuSeconds;
     state.counters["rss_ratio"] = ours.kiB / minimal.kiB;
 }
+
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// A 95% interval for median(a) - median(b), from 2000 resamples of each with replacement. The
+// seed is fixed, so that the same samples give the same interval.
+std::pair<double, double> differenceInterval(const std::vector<double>& a,
+                                             const std::vector<double>& b) {
+    std::mt19937 random(20261216);
+    const auto resampledMedian = [&random](const std::vector<double>& values) {
+        std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
+        std::vector<double> drawn(values.size());
+        for (double& v : drawn)
+            v = values[pick(random)];
+        return median(drawn);
+    };
+    std::vector<double> differences(2000);
+    for (double& d : differences)
+        d = resampledMedian(a) - resampledMedian(b);
+    std::sort(differences.begin(), differences.end());
+    return {differences[50], differences[1949]};
+}
+
+// One figure of both programs, read from each sample by figure and shown times scale in unit.
+template <class Figure>
+void compare(const char* what, Figure figure, double scale, const char* unit) {
+    const auto values = [&](const std::string& name) {
+        std::vector<double> v;
+        for (const Sample& s : samples[name])
+            v.push_back(figure(s));
+        return v;
+    };
+    const std::vector<double> a = values("teilwerk"), b = values("minimal");
+    const double difference = median(a) - median(b);
+    const auto [low, high] = differenceInterval(a, b);
+    const char* verdict = low <= 0 && 0 <= high ? "within the noise"
+                          : difference > 0      ? "A is higher"
+                                                : "A is lower";
+    std::printf("  %-31s A %.1f %s, B %.1f %s; A - B %+.1f %s (95%%: %+.1f to %+.1f): %s\n", what,
+                median(a) * scale, unit, median(b) * scale, unit, difference * scale, unit,
+                low * scale, high * scale, verdict);
+}
+
+void reportComparison() {
+    std::printf("\nmedians over %zu starts each, A = %s, B = %s\n", samples["teilwerk"].size(),
+                nameA.c_str(), nameB.c_str());
+    compare(
+        "start to first paint:", [](const Sample& s) { return s.secondsToPaint; }, 1e3, "ms");
+    compare(
+        "processor time to first paint:", [](const Sample& s) { return s.cpuSecondsToPaint; }, 1e3,
+        "ms");
+    compare(
+        "resident memory:", [](const Sample& s) { return static_cast<double>(s.residentKiB); },
+        1.0 / 1024, "MiB");
+    compare(
+        "start to map (secondary):", [](const Sample& s) { return s.secondsToMap; }, 1e3, "ms");
+}
 
 void report() {
     const Medians ours = mediansOf("teilwerk"), minimal = mediansOf("minimal");
@@ -253,9 +318,15 @@ void report() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (argc == 3) {
+    if (argc == 3 || argc == 5) {
         teilwerkProgram = argv[1];
         minimalProgram = argv[2];
+        comparing = true;
+        nameA = argc == 5 ? argv[3] : argv[1];
+        nameB = argc == 5 ? argv[4] : argv[2];
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: teilwerk_startup_bench [A B [NAME_A NAME_B]]\n");
+        return 2;
     }
     try {
         // Once each before measuring: both then start from a warm file cache.
@@ -267,6 +338,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Shutdown();
-    report();
+    if (comparing)
+        reportComparison();
+    else
+        report();
     return 0;
 }
