@@ -15,24 +15,14 @@ fi
 out=$1
 exe=$2
 scheme=${3:-}
-command -v xdotool >/dev/null || { echo "xdotool is missing: apt-get install xdotool" >&2; exit 1; }
-
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-  if [[ -n "$app_pid" ]]; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+source "$(dirname "$0")/xapp.sh"
+source "$(dirname "$0")/type-marks.sh"
 # A German regional format, for the decimal comma.
-env=(XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8)
+env=(LC_ALL=de_DE.UTF-8)
 if [[ -n "$scheme" ]]; then
   colors=/usr/share/qt6ct/colors/$scheme.conf
   [[ -f "$colors" ]] || { echo "no qt6ct colour scheme $colors (apt-get install qt6ct)" >&2; exit 1; }
+  app_work
   mkdir -p "$work/config/qt6ct"
   cat >"$work/config/qt6ct/qt6ct.conf" <<EOF
 [Appearance]
@@ -42,27 +32,8 @@ style=Fusion
 EOF
   env+=(HOME="$work" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct)
 fi
-
-source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/type-marks.sh"
-start_xvfb 800x600x24
-
-mkdir -m 700 "$work/runtime"
-env "${env[@]}" "$exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-window=
-for _ in $(seq 150); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    echo "$exe ended before it showed a window:" >&2
-    cat "$work/app.log" >&2
-    exit 1
-  fi
-  window=$(xdotool search --onlyvisible --name '^Teilwerk$' 2>/dev/null | head -n1) &&
-    [[ -n "$window" ]] && break
-  sleep 0.2
-done
-[[ -n "$window" ]] || { echo "no window of $exe appeared" >&2; exit 1; }
+start_app 800x600x24 "$exe" "${env[@]}"
+window=$(window_named 'Teilwerk')
 sleep 1 # the first paint
 
 type_marks "$window" "100 mm"

@@ -14,40 +14,9 @@ out=$1
 exe=$2
 top=${3:-}
 
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-  if [[ -n "$app_pid" ]]; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb 1280x1024x24
-
-mkdir -m 700 "$work/runtime"
+source "$(dirname "$0")/xapp.sh"
 # A German regional format: the decimal comma.
-LC_ALL=de_DE.UTF-8 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-window_named() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-    if [[ -n "$id" ]]; then
-      echo "$id"
-      return 0
-    fi
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "no window \"$1\" appeared:" >&2
-  cat "$work/app.log" >&2
-  return 1
-}
+start_app 1280x1024x24 "$exe" LC_ALL=de_DE.UTF-8
 
 main=$(window_named 'Teilwerk')
 sleep 1
