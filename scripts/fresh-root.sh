@@ -38,8 +38,10 @@ debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.debootstrap.l
 mv "$root.debootstrap.log" "$root/root/debootstrap.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mkdir "$root/root/teilwerk"
-git -C "$tree" archive HEAD | tar -x -C "$root/root/teilwerk"
-echo "root ready in $((SECONDS - start)) s ($(git -C "$tree" log -1 --format='%h %s'))"
+# The commit the root got, named again in the summary: the tree may move on during the run.
+commit=$(git -C "$tree" rev-parse --short HEAD)
+git -C "$tree" archive "$commit" | tar -x -C "$root/root/teilwerk"
+echo "root ready in $((SECONDS - start)) s ($(git -C "$tree" log -1 --format='%h %s' "$commit"))"
 
 mounted=()
 mount_in_root() { # TYPE-OR---bind SOURCE TARGET
@@ -89,5 +91,5 @@ for script in run test; do
   results+=("$release: $command: exit $status after $((seconds / 60)) min $((seconds % 60)) s")
   echo "${results[-1]}"
 done
-echo "=== $release, $(git -C "$tree" log -1 --format=%h) ==="
+echo "=== $release, $commit ==="
 printf '%s\n' "${results[@]}"
