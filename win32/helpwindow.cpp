@@ -113,14 +113,25 @@ TSetupView::~TSetupView() {
 
 void TSetupView::setDrawing(form::SetupDrawing drawing) {
     m_drawing = std::move(drawing);
-    SetWindowTextW(m_hwnd, wide(m_drawing.description));
+    SetWindowTextW(m_hwnd, wide(accessibleText().description));
     InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+void TSetupView::setMeasured(std::optional<form::Probemass> measured) {
+    m_measured = measured;
+    SetWindowTextW(m_hwnd, wide(accessibleText().description));
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+form::AccessibleText TSetupView::accessibleText() const {
+    return form::accessibleTextOf(form::HelpPart::Picture, m_drawing, m_measured);
 }
 
 form::HelpPicture TSetupView::picture(HDC dc, const RECT& area) const {
     Selected font(dc, m_font, false);
-    return form::helpPicture(m_drawing, {area.right - area.left, area.bottom - area.top},
-                             [dc](std::u16string_view text) { return extentOf(dc, text); });
+    return form::helpPicture(
+        m_drawing, {area.right - area.left, area.bottom - area.top},
+        [dc](std::u16string_view text) { return extentOf(dc, text); }, m_measured);
 }
 
 void TSetupView::paint(HDC dc, const RECT& area) const {
@@ -320,7 +331,24 @@ void TfrmHilfe::showSection() {
     EnableWindow(m_takeOver, m_section.canTakeOver());
 }
 
+void TfrmHilfe::setMeasured(std::optional<form::Probemass> measured) {
+    if (measured == m_view->measured())
+        return;
+    m_view->setMeasured(measured);
+    describe(m_view->Handle(), m_view->accessibleText());
+}
+
 void TfrmHilfe::onCommand(HWND control, int code) {
+    for (form::Probemass mass : form::allProbemasse) {
+        if (control == field(mass) && code == EN_SETFOCUS) {
+            setMeasured(mass);
+            return;
+        }
+        if (control == field(mass) && code == EN_KILLFOCUS) {
+            setMeasured(std::nullopt);
+            return;
+        }
+    }
     for (form::Probemass mass : form::allProbemasse)
         if (control == field(mass) && code == EN_CHANGE) {
             const int length = GetWindowTextLengthW(control);
@@ -426,8 +454,8 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
         describe(m_note, form::accessibleTextOf(form::HelpPart::Note, drawing));
         layOut();
     }
-    describe(m_view->Handle(), form::accessibleTextOf(form::HelpPart::Picture, drawing));
     m_view->setDrawing(std::move(drawing));
+    describe(m_view->Handle(), m_view->accessibleText());
 }
 
 void TfrmHilfe::bringToFront() {

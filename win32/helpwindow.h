@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -43,6 +44,11 @@ class TSetupView {
 
     void setDrawing(teilwerk::form::SetupDrawing drawing);
     const teilwerk::form::SetupDrawing& drawing() const { return m_drawing; }
+    // The measure of the test cut whose field has the focus, if any: the picture marks it.
+    void setMeasured(std::optional<teilwerk::form::Probemass> measured);
+    const std::optional<teilwerk::form::Probemass>& measured() const { return m_measured; }
+    // The picture's accessible name and description, the set-up in words.
+    teilwerk::form::AccessibleText accessibleText() const;
     HWND Handle() const { return m_hwnd; }
 
     // The picture for an area of dc, as paint paints it.
@@ -58,6 +64,7 @@ class TSetupView {
     void onPaint();
 
     teilwerk::form::SetupDrawing m_drawing;
+    std::optional<teilwerk::form::Probemass> m_measured;
     HFONT m_font;
     HWND m_hwnd = nullptr;
 };
@@ -118,6 +125,8 @@ class TfrmHilfe {
     void layOut();
     void createSection(HINSTANCE instance);
     void layOutSection(int left, int top, int width, int height);
+    // The picture marks the measure whose field has the focus, and says so.
+    void setMeasured(std::optional<teilwerk::form::Probemass> measured);
     void showSection();
     void onCommand(HWND control, int code);
     LRESULT onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam);
