@@ -273,10 +273,10 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
     m_takeOver = make(L"BUTTON", std::u16string(form::takeOverCaption), WS_TABSTOP | BS_PUSHBUTTON);
     updateColours();
 
-    HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                Handle(), nullptr, instance, nullptr);
-    if (!tips)
+    m_tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(),
+                             nullptr, instance, nullptr);
+    if (!m_tips)
         return; // the section works without its tooltips
     const auto addTip = [&](HWND control, std::u16string_view text) {
         TTTOOLINFOW ti{};
@@ -286,7 +286,7 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
         ti.uId = reinterpret_cast<UINT_PTR>(control);
         // The texts are the form's constants, which live as long as the program.
         ti.lpszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.data()));
-        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     };
     for (form::Probemass mass : form::allProbemasse)
         addTip(field(mass), form::toolTipOf(mass));
@@ -374,7 +374,20 @@ LRESULT TfrmHilfe::onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(Handle(), WM_CTLCOLOREDIT, wParam, lParam);
 }
 
+form::AccessibleText TfrmHilfe::givenAccessibleText(HWND control) const {
+    for (const auto& [given, text] : m_given)
+        if (given == control)
+            return text;
+    return {};
+}
+
 void TfrmHilfe::describe(HWND control, const form::AccessibleText& text) {
+    const auto given = std::find_if(m_given.begin(), m_given.end(),
+                                    [control](const auto& g) { return g.first == control; });
+    if (given != m_given.end())
+        given->second = text;
+    else
+        m_given.emplace_back(control, text);
     using Property = teilwerk::win32::AccessibleDescriptions::Property;
     const auto set = [&](const std::u16string& value, Property property) {
         if (m_accessible.set(control, wide(value), property) && !value.empty())
@@ -515,6 +528,21 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         updateColours();
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return DefWindowProcW(Handle(), msg, wParam, lParam);
+    case WM_ACTIVATE:
+        // As a dialog does, and as the Qt window does: the focus goes back where it was when the
+        // window was left, the first time to the section's first field.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus))
+                m_lastFocus = focus;
+        } else if (!HIWORD(wParam)) {
+            HWND target = m_lastFocus && IsWindowEnabled(m_lastFocus)
+                              ? m_lastFocus
+                              : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+            if (target)
+                SetFocus(target);
+        }
+        return 0;
     case WM_CLOSE:
         // Closing only hides it; the next F1 shows the same window.
         ShowWindow(Handle(), SW_HIDE);

@@ -30,6 +30,8 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 // Paints a set-up drawing scaled into its client area: polygons, lines, arcs and texts, so that
 // it stays sharp at any scaling.
@@ -112,6 +114,10 @@ class TfrmHilfe {
     const teilwerk::form::ProbeschnittSection& section() const { return m_section; }
     // Whether the system took the accessible names and descriptions (Wine 8 does not).
     bool systemHasAccessibleTexts() const { return m_systemDescribes; }
+    // The accessible name and description the window gave a control; empty for one it gave none.
+    teilwerk::form::AccessibleText givenAccessibleText(HWND control) const;
+    // The section's tooltips; null where the system made none.
+    HWND toolTips() const { return m_tips; }
 
   private:
     using Window = teilwerk::win32::OwnedWindow;
@@ -149,6 +155,9 @@ class TfrmHilfe {
     std::array<HWND, 3> m_fields{};   // by Probemass
     HWND m_result = nullptr;
     HWND m_takeOver = nullptr;
+    HWND m_tips = nullptr;
+    HWND m_lastFocus = nullptr; // the control that had the focus when the window was left
+    std::vector<std::pair<HWND, teilwerk::form::AccessibleText>> m_given; // by describe
     HBRUSH m_invalidBrush = nullptr; // the background of a field that does not read
     teilwerk::form::FormColor m_invalidColour;
     // After the window: its texts go while the window still exists.
