@@ -536,11 +536,9 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (focus && IsChild(Handle(), focus))
                 m_lastFocus = focus;
         } else if (!HIWORD(wParam)) {
-            HWND target = m_lastFocus && IsWindowEnabled(m_lastFocus)
-                              ? m_lastFocus
-                              : GetNextDlgTabItem(Handle(), nullptr, FALSE);
-            if (target)
-                SetFocus(target);
+            SetFocus(m_lastFocus && IsWindowEnabled(m_lastFocus)
+                         ? m_lastFocus
+                         : field(form::Probemass::AnschlagUnten));
         }
         return 0;
     case WM_CLOSE:
