@@ -241,7 +241,7 @@ class QtDriver final : public teilwerk::test::WindowDriver {
     }
 
     // Keys go where Qt sends them: the focus widget, or the active window when no widget of it
-    // has the focus (the help window has no control that takes it).
+    // has the focus.
     static QWidget* target() {
         if (QWidget* w = QApplication::focusWidget())
             return w;
