@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -268,14 +269,13 @@ void TfrmHilfe::changeEvent(QEvent* event) {
 }
 
 bool TfrmHilfe::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+    // A field's context menu takes the focus only for a moment, and the field keeps its mark.
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    if ((focusIn || event->type() == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         for (form::Probemass mass : form::allProbemasse)
-            if (watched == field(mass)) {
-                if (event->type() == QEvent::FocusIn)
-                    m_view->setMeasured(mass);
-                else
-                    m_view->setMeasured(std::nullopt);
-            }
+            if (watched == field(mass))
+                m_view->setMeasured(focusIn ? std::optional(mass) : std::nullopt);
     return QDialog::eventFilter(watched, event);
 }
 
