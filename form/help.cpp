@@ -29,8 +29,9 @@ double lengthOf(Point a) {
 // Turns a drawing's millimetres into the area's pixels and collects the operations.
 class Painter {
   public:
-    Painter(const SetupDrawing& d, FormSize area, const MeasureText& measure)
-        : m_drawing(d), m_measure(measure) {
+    Painter(const SetupDrawing& d, FormSize area, const MeasureText& measure,
+            std::optional<Probemass> measured)
+        : m_drawing(d), m_measure(measure), m_measured(measured) {
         const int textHeight = measure(u"0").height;
         m_unit = textHeight > 0 ? double(textHeight) / designTextHeight : 1.0;
         const double margin = 8 * m_unit;
@@ -52,6 +53,9 @@ class Painter {
             addDimension(dimension);
         if (m_drawing.angle)
             addAngle(*m_drawing.angle);
+        if (m_measured)
+            if (const auto width = measuredWidth(m_drawing, *m_measured))
+                addMeasuredWidth(width->first, width->second);
         return std::move(m_picture);
     }
 
@@ -140,8 +144,30 @@ class Painter {
         addText(Part::BladeAngle, onCircle(start + sweep / 2, r + 12 * m_unit), angle.text);
     }
 
+    // On the face itself, so that it shows which face and exactly how far; an arrowhead at each
+    // corner, pointing outward as on a dimension.
+    void addMeasuredWidth(const Point& from, const Point& to) {
+        const Point a = at(from), b = at(to);
+        const double length = lengthOf(b - a);
+        if (!(length > 0))
+            return;
+        const Point along = (b - a) * (1 / length);
+        const Point side{-along.y, along.x};
+        DrawOp& line = add(DrawOp::Kind::Line, Part::MeasuredWidth, {a, b});
+        line.ink = measureInk;
+        line.penWidth = 2 * m_unit;
+        for (const auto& [tip, inward] : {std::pair{a, along}, std::pair{b, along * -1}}) {
+            const Point back = tip + inward * (7 * m_unit);
+            DrawOp& head = add(DrawOp::Kind::Polygon, Part::MeasuredWidth,
+                               {tip, back + side * (3.5 * m_unit), back - side * (3.5 * m_unit)});
+            head.ink = measureInk;
+            head.fill = measureInk;
+        }
+    }
+
     const SetupDrawing& m_drawing;
     const MeasureText& m_measure;
+    std::optional<Probemass> m_measured;
     double m_unit = 1, m_scale = 0, m_left = 0, m_top = 0;
     FormColor m_ink;
     HelpPicture m_picture;
@@ -171,9 +197,46 @@ FormRect helpWindowPlace(const FormRect& main, FormSize help, const FormRect& wo
     return {left, top, help.width, help.height};
 }
 
-AccessibleText accessibleTextOf(HelpPart part, const SetupDrawing& drawing) {
+std::optional<std::pair<Point, Point>> measuredWidth(const SetupDrawing& drawing, Probemass mass) {
+    if (drawing.greyed || drawing.schematic)
+        return std::nullopt;
+    const Part half = mass == Probemass::GegenseiteUnten ? Part::LeftHalf : Part::RightHalf;
+    const Shape* outline = nullptr;
+    double top = 0;
+    for (const Shape& shape : drawing.shapes) {
+        if (shape.part == half)
+            outline = &shape;
+        if (shape.part == Part::Workpiece)
+            for (const Point& q : shape.outline)
+                top = std::max(top, q.y);
+    }
+    if (!outline)
+        return std::nullopt;
+    const double face = mass == Probemass::AnschlagOben ? top : 0;
+    std::optional<std::pair<Point, Point>> width;
+    for (const Point& q : outline->outline) {
+        if (q.y != face)
+            continue;
+        if (!width)
+            width.emplace(q, q);
+        else if (q.x < width->first.x)
+            width->first = q;
+        else if (q.x > width->second.x)
+            width->second = q;
+    }
+    if (!width || !(width->first.x < width->second.x))
+        return std::nullopt;
+    return width;
+}
+
+AccessibleText accessibleTextOf(HelpPart part, const SetupDrawing& drawing,
+                                std::optional<Probemass> measured) {
     switch (part) {
     case HelpPart::Picture:
+        if (measured && measuredWidth(drawing, *measured))
+            return {u"Zeichnung des Schnitts", drawing.description + u" Markiert: wo „" +
+                                                   std::u16string(nameOf(*measured)) +
+                                                   u"“ gemessen wird."};
         return {u"Zeichnung des Schnitts", drawing.description};
     case HelpPart::Note:
         return {u"Hinweis zur Zeichnung", drawing.note};
@@ -206,6 +269,7 @@ FormColor fillOf(Part part) {
     case Part::FenceDimension:
     case Part::KerfDimension:
     case Part::BladeAngle:
+    case Part::MeasuredWidth:
         break;
     }
     return sheetInk;
@@ -217,12 +281,13 @@ FormColor faded(FormColor c) {
     return {v, v, v};
 }
 
-HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const MeasureText& measure) {
+HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const MeasureText& measure,
+                        std::optional<Probemass> measured) {
     HelpPicture sheet;
     sheet.plain = drawing.greyed || drawing.schematic;
     if (drawing.shapes.empty())
         return sheet;
-    Painter painter(drawing, area, measure);
+    Painter painter(drawing, area, measure, measured);
     if (!painter.fits())
         return sheet;
     return std::move(painter).paint();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The picture of the set-up on arbitrary values, including NaN, infinities, zeros and huge ones:
 // it is drawn to scale or schematic with a note, never with a coordinate that is not finite, and
-// its drawing operations for an area of any size are whole and finite too.
+// its drawing operations for an area of any size are whole and finite too, with the mark of a
+// measured width or without.
 #include <teilwerk/form/help.h>
 #include <teilwerk/form/setup.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 using namespace teilwerk::form;
 
@@ -48,9 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The area from the next two bytes, when there are any: from nothing to a large window.
     const auto byte = [&](std::size_t i) { return i < size ? data[i] : std::uint8_t{200}; };
     const FormSize area{byte(sizeof v + 1) * 8 - 200, byte(sizeof v + 2) * 6 - 100};
-    const HelpPicture picture = helpPicture(d, area, [](std::u16string_view text) {
-        return FormSize{static_cast<int>(text.size()) * 7, 16};
-    });
+    // The measure whose field has the focus, or none, from the direction's byte.
+    std::optional<Probemass> measured;
+    if (const int m = (data[sizeof v] >> 1) & 3; m > 0)
+        measured = allProbemasse[static_cast<std::size_t>(m - 1)];
+    if (measured)
+        if (const auto width = measuredWidth(d, *measured);
+            width && !(finite(width->first) && finite(width->second) &&
+                       width->first.x < width->second.x && width->first.y == width->second.y))
+            std::abort();
+    const HelpPicture picture = helpPicture(
+        d, area,
+        [](std::u16string_view text) {
+            return FormSize{static_cast<int>(text.size()) * 7, 16};
+        },
+        measured);
     for (const DrawOp& op : picture.ops) {
         for (const Point& p : op.points)
             if (!finite(p))

@@ -53,8 +53,7 @@ sleep 0.5
 xdotool key F1
 help=$(find_window 'Hilfe$')
 sleep 1
-# The first Tab in the help window lands in the section's first field.
-xdotool key Tab
+# The help window opens with the focus in the section's first field.
 xdotool type --delay 100 '38,10'
 xdotool key Tab
 xdotool type --delay 100 '57,30'

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -65,19 +66,33 @@ TSetupView::TSetupView(QWidget* parent) : QWidget(parent) {
 
 void TSetupView::setDrawing(form::SetupDrawing drawing) {
     m_drawing = std::move(drawing);
-    describe(this, form::accessibleTextOf(form::HelpPart::Picture, m_drawing));
+    describe();
     update();
+}
+
+void TSetupView::setMeasured(std::optional<form::Probemass> measured) {
+    if (measured == m_measured)
+        return;
+    m_measured = measured;
+    describe();
+    update();
+}
+
+void TSetupView::describe() {
+    ::describe(this, form::accessibleTextOf(form::HelpPart::Picture, m_drawing, m_measured));
 }
 
 form::HelpPicture TSetupView::picture() const {
     const QFontMetricsF metrics(font());
     const int textHeight = teilwerk::ui::textHeightOf(font());
     return form::helpPicture(
-        m_drawing, {width(), height()}, [&metrics, textHeight](std::u16string_view text) {
+        m_drawing, {width(), height()},
+        [&metrics, textHeight](std::u16string_view text) {
             const QString s = QString::fromUtf16(text.data(), text.size());
             return form::FormSize{static_cast<int>(std::ceil(metrics.horizontalAdvance(s))),
                                   textHeight};
-        });
+        },
+        m_measured);
 }
 
 void TSetupView::paintEvent(QPaintEvent*) {
@@ -177,6 +192,7 @@ QWidget* TfrmHilfe::createSection() {
         caption->setBuddy(edit);
         // As wide as the main window's number fields, room for "57,41".
         edit->setFixedWidth(form::scaled(60, m_textHeight, 16));
+        edit->installEventFilter(this);
         grid->addWidget(caption, static_cast<int>(i), 0);
         grid->addWidget(edit, static_cast<int>(i), 1, Qt::AlignLeft);
         // textEdited: the user's edits only, as in the main window.
@@ -250,6 +266,17 @@ void TfrmHilfe::changeEvent(QEvent* event) {
             Qt::QueuedConnection);
     }
     QDialog::changeEvent(event);
+}
+
+bool TfrmHilfe::eventFilter(QObject* watched, QEvent* event) {
+    // A field's context menu takes the focus only for a moment, and the field keeps its mark.
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    if ((focusIn || event->type() == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        for (form::Probemass mass : form::allProbemasse)
+            if (watched == field(mass))
+                m_view->setMeasured(focusIn ? std::optional(mass) : std::nullopt);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 class QLabel;
@@ -31,6 +32,8 @@ class TSetupView : public QWidget {
     explicit TSetupView(QWidget* parent = nullptr);
     void setDrawing(teilwerk::form::SetupDrawing drawing);
     const teilwerk::form::SetupDrawing& drawing() const { return m_drawing; }
+    // The measure of the test cut whose field has the focus, if any: the picture marks it.
+    void setMeasured(std::optional<teilwerk::form::Probemass> measured);
     // The picture for the view's size and font, as it paints it.
     teilwerk::form::HelpPicture picture() const;
 
@@ -38,7 +41,10 @@ class TSetupView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void describe();
+
     teilwerk::form::SetupDrawing m_drawing;
+    std::optional<teilwerk::form::Probemass> m_measured;
 };
 
 class TfrmHilfe : public QDialog {
@@ -66,6 +72,8 @@ class TfrmHilfe : public QDialog {
   protected:
     // A palette change: the colour scheme changed, which the marks of the section follow.
     void changeEvent(QEvent* event) override;
+    // A field of the section gains or loses the focus: the picture marks its width while it has it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QWidget* createSection();

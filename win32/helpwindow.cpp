@@ -114,14 +114,25 @@ TSetupView::~TSetupView() {
 
 void TSetupView::setDrawing(form::SetupDrawing drawing) {
     m_drawing = std::move(drawing);
-    SetWindowTextW(m_hwnd, wide(m_drawing.description));
+    SetWindowTextW(m_hwnd, wide(accessibleText().description));
     InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+void TSetupView::setMeasured(std::optional<form::Probemass> measured) {
+    m_measured = measured;
+    SetWindowTextW(m_hwnd, wide(accessibleText().description));
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+form::AccessibleText TSetupView::accessibleText() const {
+    return form::accessibleTextOf(form::HelpPart::Picture, m_drawing, m_measured);
 }
 
 form::HelpPicture TSetupView::picture(HDC dc, const RECT& area) const {
     Selected font(dc, m_font, false);
-    return form::helpPicture(m_drawing, {area.right - area.left, area.bottom - area.top},
-                             [dc](std::u16string_view text) { return extentOf(dc, text); });
+    return form::helpPicture(
+        m_drawing, {area.right - area.left, area.bottom - area.top},
+        [dc](std::u16string_view text) { return extentOf(dc, text); }, m_measured);
 }
 
 void TSetupView::paint(HDC dc, const RECT& area) const {
@@ -263,10 +274,10 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
     m_takeOver = make(L"BUTTON", std::u16string(form::takeOverCaption), WS_TABSTOP | BS_PUSHBUTTON);
     updateColours();
 
-    HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                Handle(), nullptr, instance, nullptr);
-    if (!tips)
+    m_tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(),
+                             nullptr, instance, nullptr);
+    if (!m_tips)
         return; // the section works without its tooltips
     const auto addTip = [&](HWND control, std::u16string_view text) {
         TTTOOLINFOW ti{};
@@ -276,7 +287,7 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
         ti.uId = reinterpret_cast<UINT_PTR>(control);
         // The texts are the form's constants, which live as long as the program.
         ti.lpszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.data()));
-        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     };
     for (form::Probemass mass : form::allProbemasse)
         addTip(field(mass), form::toolTipOf(mass));
@@ -321,7 +332,24 @@ void TfrmHilfe::showSection() {
     EnableWindow(m_takeOver, m_section.canTakeOver());
 }
 
+void TfrmHilfe::setMeasured(std::optional<form::Probemass> measured) {
+    if (measured == m_view->measured())
+        return;
+    m_view->setMeasured(measured);
+    describe(m_view->Handle(), m_view->accessibleText());
+}
+
 void TfrmHilfe::onCommand(HWND control, int code) {
+    for (form::Probemass mass : form::allProbemasse) {
+        if (control == field(mass) && code == EN_SETFOCUS) {
+            setMeasured(mass);
+            return;
+        }
+        if (control == field(mass) && code == EN_KILLFOCUS) {
+            setMeasured(std::nullopt);
+            return;
+        }
+    }
     for (form::Probemass mass : form::allProbemasse)
         if (control == field(mass) && code == EN_CHANGE) {
             const int length = GetWindowTextLengthW(control);
@@ -347,7 +375,20 @@ LRESULT TfrmHilfe::onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(Handle(), WM_CTLCOLOREDIT, wParam, lParam);
 }
 
+form::AccessibleText TfrmHilfe::givenAccessibleText(HWND control) const {
+    for (const auto& [given, text] : m_given)
+        if (given == control)
+            return text;
+    return {};
+}
+
 void TfrmHilfe::describe(HWND control, const form::AccessibleText& text) {
+    const auto given = std::find_if(m_given.begin(), m_given.end(),
+                                    [control](const auto& g) { return g.first == control; });
+    if (given != m_given.end())
+        given->second = text;
+    else
+        m_given.emplace_back(control, text);
     using Property = teilwerk::win32::AccessibleDescriptions::Property;
     const auto set = [&](const std::u16string& value, Property property) {
         if (m_accessible.set(control, wide(value), property) && !value.empty())
@@ -427,8 +468,8 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
         describe(m_note, form::accessibleTextOf(form::HelpPart::Note, drawing));
         layOut();
     }
-    describe(m_view->Handle(), form::accessibleTextOf(form::HelpPart::Picture, drawing));
     m_view->setDrawing(std::move(drawing));
+    describe(m_view->Handle(), m_view->accessibleText());
 }
 
 void TfrmHilfe::bringToFront() {
@@ -490,6 +531,19 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         updateColours();
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return DefWindowProcW(Handle(), msg, wParam, lParam);
+    case WM_ACTIVATE:
+        // As a dialog does, and as the Qt window does: the focus goes back where it was when the
+        // window was left, the first time to the section's first field.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus))
+                m_lastFocus = focus;
+        } else if (!HIWORD(wParam)) {
+            SetFocus(m_lastFocus && IsWindowEnabled(m_lastFocus)
+                         ? m_lastFocus
+                         : field(form::Probemass::AnschlagUnten));
+        }
+        return 0;
     case WM_CLOSE:
         // Closing only hides it; the next F1 shows the same window.
         ShowWindow(Handle(), SW_HIDE);

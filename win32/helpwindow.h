@@ -27,8 +27,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 // Paints a set-up drawing scaled into its client area: polygons, lines, arcs and texts, so that
 // it stays sharp at any scaling.
@@ -43,6 +46,11 @@ class TSetupView {
 
     void setDrawing(teilwerk::form::SetupDrawing drawing);
     const teilwerk::form::SetupDrawing& drawing() const { return m_drawing; }
+    // The measure of the test cut whose field has the focus, if any: the picture marks it.
+    void setMeasured(std::optional<teilwerk::form::Probemass> measured);
+    const std::optional<teilwerk::form::Probemass>& measured() const { return m_measured; }
+    // The picture's accessible name and description, the set-up in words.
+    teilwerk::form::AccessibleText accessibleText() const;
     HWND Handle() const { return m_hwnd; }
 
     // The picture for an area of dc, as paint paints it.
@@ -58,6 +66,7 @@ class TSetupView {
     void onPaint();
 
     teilwerk::form::SetupDrawing m_drawing;
+    std::optional<teilwerk::form::Probemass> m_measured;
     HFONT m_font;
     HWND m_hwnd = nullptr;
 };
@@ -105,6 +114,10 @@ class TfrmHilfe {
     const teilwerk::form::ProbeschnittSection& section() const { return m_section; }
     // Whether the system took the accessible names and descriptions (Wine 8 does not).
     bool systemHasAccessibleTexts() const { return m_systemDescribes; }
+    // The accessible name and description the window gave a control; empty for one it gave none.
+    teilwerk::form::AccessibleText givenAccessibleText(HWND control) const;
+    // The section's tooltips; null where the system made none.
+    HWND toolTips() const { return m_tips; }
 
   private:
     using Window = teilwerk::win32::OwnedWindow;
@@ -118,6 +131,8 @@ class TfrmHilfe {
     void layOut();
     void createSection(HINSTANCE instance);
     void layOutSection(int left, int top, int width, int height);
+    // The picture marks the measure whose field has the focus, and says so.
+    void setMeasured(std::optional<teilwerk::form::Probemass> measured);
     void showSection();
     void onCommand(HWND control, int code);
     LRESULT onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam);
@@ -140,6 +155,9 @@ class TfrmHilfe {
     std::array<HWND, 3> m_fields{};   // by Probemass
     HWND m_result = nullptr;
     HWND m_takeOver = nullptr;
+    HWND m_tips = nullptr;
+    HWND m_lastFocus = nullptr; // the control that had the focus when the window was left
+    std::vector<std::pair<HWND, teilwerk::form::AccessibleText>> m_given; // by describe
     HBRUSH m_invalidBrush = nullptr; // the background of a field that does not read
     teilwerk::form::FormColor m_invalidColour;
     // After the window: its texts go while the window still exists.

@@ -5,6 +5,7 @@
 
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/help.h>
+#include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/utf8.h>
 
 #include <gtest/gtest.h>
@@ -382,6 +383,127 @@ TEST_F(HelpPictureTest, NothingButTheSheetWhereThereIsNoRoom) {
         const HelpPicture p = helpPicture(form.setupDrawing(), tiny, measure);
         EXPECT_TRUE(p.ops.empty());
         EXPECT_EQ(p.background, sheetColor);
+    }
+}
+
+// While a field of the test cut's section has the focus, the picture marks the width it asks for:
+// across the half that lay against the fence or the other one, on the face that lay on the table
+// or on the top. The mark's ends are the drawn half's corners on that face, and the width between
+// them is the one the set-up gives: with the fence A, the kerf S, the width B, the height H and
+// the angle W, the fence half is A wide at the table, the other one B - A - S, and the fence half
+// A - R * H * tan W at the top (R = -1 nach links).
+TEST_F(HelpPictureTest, AFocusedMeasureIsMarkedAcrossItsHalfOnItsFace) {
+    const struct {
+        const char* name;
+        const char16_t* hoehe;
+        int itemIndex;
+    } setups[] = {
+        {"nach links", u"20", 0}, {"nach rechts", u"20", 1}, {"negative height", u"-20", 0}};
+    const struct {
+        Probemass mass;
+        Part half;
+        bool top;
+        std::u16string words;
+    } measures[] = {
+        {Probemass::AnschlagUnten, Part::RightHalf, false,
+         u" Markiert: wo „Hälfte am Anschlag, unten“ gemessen wird."},
+        {Probemass::GegenseiteUnten, Part::LeftHalf, false,
+         u" Markiert: wo „Andere Hälfte, unten“ gemessen wird."},
+        {Probemass::AnschlagOben, Part::RightHalf, true,
+         u" Markiert: wo „Hälfte am Anschlag, oben“ gemessen wird."},
+    };
+    for (const auto& setup : setups) {
+        SetUp();
+        enter(u"3,0", u"45", setup.hoehe, u"100", setup.itemIndex);
+        const SetupDrawing drawing = form.setupDrawing();
+        ASSERT_FALSE(drawing.greyed || drawing.schematic);
+        const CalcState& s = form.state();
+        const double r = setup.itemIndex == 0 ? -1 : 1;
+        const double tanW = std::tan(45 * std::numbers::pi / 180);
+        const HelpPicture plain = picture();
+        EXPECT_TRUE(opsOf(plain, Part::MeasuredWidth, DrawOp::Kind::Line).empty()) << "no focus";
+        EXPECT_EQ(accessibleTextOf(HelpPart::Picture, drawing).description, drawing.description);
+
+        for (const auto& m : measures) {
+            SCOPED_TRACE(std::string(setup.name) + ", " + toUtf8(nameOf(m.mass)));
+            const HelpPicture p = helpPicture(drawing, area, measure, m.mass);
+            // The workpiece on the screen: 100 mm from its left side to the fence face.
+            const Box piece = boxOf(onlyOp(p, Part::Workpiece, DrawOp::Kind::Polygon).points);
+            const double perMm = (piece.right - piece.left) / 100;
+            const double faceY = m.top ? piece.top : piece.bottom;
+            const double left = m.mass == Probemass::GegenseiteUnten ? -100
+                                : m.top ? -s.Anschlag + r * s.Hoehe * tanW
+                                        : -s.Anschlag;
+            const double right = m.mass == Probemass::GegenseiteUnten ? -s.Anschlag - s.Schnitt : 0;
+
+            const DrawOp& line = onlyOp(p, Part::MeasuredWidth, DrawOp::Kind::Line);
+            ASSERT_EQ(line.points.size(), 2u);
+            const Point from = line.points[0], to = line.points[1];
+            EXPECT_NEAR(from.y, faceY, tolerance);
+            EXPECT_NEAR(to.y, faceY, tolerance);
+            EXPECT_NEAR(from.x, piece.right + left * perMm, 1e-6);
+            EXPECT_NEAR(to.x, piece.right + right * perMm, 1e-6);
+            // Exactly the half's corners on that face, as its outline is drawn.
+            std::vector<Point> corners;
+            for (const Point& q : onlyOp(p, m.half, DrawOp::Kind::Polygon).points)
+                if (q.y == faceY)
+                    corners.push_back(q);
+            std::sort(corners.begin(), corners.end(),
+                      [](const Point& a, const Point& b) { return a.x < b.x; });
+            EXPECT_EQ(corners, (std::vector<Point>{from, to}));
+            EXPECT_GT(line.penWidth, 1) << "stronger than the outlines";
+            EXPECT_EQ(line.ink, measureInk);
+
+            // An arrowhead at each end, its tip on the corner, pointing outward.
+            const std::vector<const DrawOp*> heads =
+                opsOf(p, Part::MeasuredWidth, DrawOp::Kind::Polygon);
+            ASSERT_EQ(heads.size(), 2u);
+            EXPECT_EQ(heads[0]->points.at(0), from);
+            EXPECT_EQ(heads[1]->points.at(0), to);
+            for (const DrawOp* head : heads) {
+                EXPECT_EQ(head->fill, measureInk);
+                for (std::size_t i = 1; i < head->points.size(); ++i)
+                    EXPECT_TRUE(head->points[i].x > from.x && head->points[i].x < to.x);
+            }
+            // On top of everything, the rest of the picture as without it.
+            ASSERT_EQ(p.ops.size(), plain.ops.size() + 3);
+            EXPECT_EQ(p.ops[plain.ops.size()].part, Part::MeasuredWidth);
+            EXPECT_EQ(accessibleTextOf(HelpPart::Picture, drawing, m.mass).description,
+                      drawing.description + m.words);
+        }
+    }
+    EXPECT_NE(measureInk, sheetInk);
+    EXPECT_NE(measureInk, plainInk);
+}
+
+// No mark on a picture that is no set-up the test cut was made with: greyed or schematic. Nor
+// where the half does not reach the face: a steep blade on a wide workpiece leaves the other half
+// no face on the table, the fence half none on the top.
+TEST_F(HelpPictureTest, NoMeasureIsMarkedOnAPlainPictureOrAFaceTheHalfDoesNotReach) {
+    enter(u"3,0", u"45", u"20", u"100", 0);
+    form.inputChanged(Input::Breite, u"100x");
+    const SetupDrawing greyed = form.setupDrawing();
+    ASSERT_TRUE(greyed.greyed);
+    const SetupDrawing schematic = schematicSetup(-1, u"Hinweis");
+    SetUp();
+    enter(u"3,0", u"78", u"20", u"100", 1);
+    const SetupDrawing steep = form.setupDrawing();
+    ASSERT_FALSE(steep.greyed || steep.schematic);
+    for (Probemass mass : allProbemasse) {
+        SCOPED_TRACE(toUtf8(nameOf(mass)));
+        for (const SetupDrawing* d : {&greyed, &schematic}) {
+            EXPECT_FALSE(measuredWidth(*d, mass));
+            EXPECT_TRUE(
+                opsOf(helpPicture(*d, area, measure, mass), Part::MeasuredWidth, DrawOp::Kind::Line)
+                    .empty());
+            EXPECT_EQ(accessibleTextOf(HelpPart::Picture, *d, mass).description, d->description);
+        }
+        const bool reaches = mass == Probemass::AnschlagUnten;
+        EXPECT_EQ(measuredWidth(steep, mass).has_value(), reaches);
+        EXPECT_EQ(
+            opsOf(helpPicture(steep, area, measure, mass), Part::MeasuredWidth, DrawOp::Kind::Line)
+                .size(),
+            reaches ? 1u : 0u);
     }
 }
 

@@ -520,11 +520,11 @@ TEST_F(WindowBehaviour, TheDrawingFollowsTheDirectionAndTheAngle) {
     enter("edHoehe", u"20");
     enter("edBreite", u"100");
     openHelp();
-    const std::uint64_t links = window->helpPicture();
-    const std::u16string linksWords = window->helpDescription();
     // The user goes back to the main window; the help window stays open beside it.
     window->activateMainWindow();
     EXPECT_TRUE(window->helpVisible());
+    const std::uint64_t links = window->helpPicture();
+    const std::u16string linksWords = window->helpDescription();
 
     window->click("rbRechts");
 
@@ -578,6 +578,269 @@ TEST_F(WindowBehaviour, EscapeOrClosingHidesTheHelpWindowAndTheMainWindowKeepsIt
     openHelp();
     EXPECT_EQ(window->helpId(), help);
     EXPECT_TRUE(window->helpVisible());
+}
+
+// --- The test cut in the help window ----------------------------------------------------------
+
+namespace {
+
+// The result lines of the test cut's section, a line each.
+std::u16string resultLines(WindowDriver& window) {
+    std::u16string lines;
+    for (char16_t c : window.text("lbProbeErgebnis"))
+        if (c != u'\r')
+            lines += c;
+    return lines;
+}
+
+bool contains(const std::u16string& text, std::u16string_view part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+const struct {
+    const char *field, *caption;
+    std::u16string name, toolTip;
+} measures[] = {
+    {"edAnschlagUnten", "lbAnschlagUnten", u"Hälfte am Anschlag, unten",
+     u"Breite der Hälfte, die am Anschlag lag, auf ihrer Unterseite gemessen"},
+    {"edGegenseiteUnten", "lbGegenseiteUnten", u"Andere Hälfte, unten",
+     u"Breite der anderen Hälfte, auf ihrer Unterseite gemessen"},
+    {"edAnschlagOben", "lbAnschlagOben", u"Hälfte am Anschlag, oben",
+     u"Breite der Hälfte, die am Anschlag lag, auf ihrer Oberseite gemessen; ergibt den "
+     u"tatsächlichen Winkel"},
+};
+
+} // namespace
+
+class TestCutSection : public WindowBehaviour {
+  protected:
+    // The main window of the worked example (45°, "nach links", thickness 3,0, fence 37,88), and
+    // F1.
+    void openWithExample() {
+        enter("edHoehe", u"20");
+        enter("edBreite", u"100");
+        openHelp();
+    }
+    // Types a letter after the main window's width, which then does not read.
+    void spoilTheWidth() {
+        window->activateMainWindow();
+        window->click("edBreite");
+        window->press(Key::End);
+        window->type(u"x");
+    }
+};
+
+// The worked example: a = 38,10 and b = 57,30 measured with the fence at 37,88. The button puts
+// the thickness for the measured kerf into the main window as a user's edit.
+TEST_F(TestCutSection, TheWorkedExampleAndTheButton) {
+    openWithExample();
+    EXPECT_EQ(window->text("gbProbeschnitt"), u"Probeschnitt auswerten");
+    EXPECT_EQ(window->text("btUebernehmen"), u"Gemessene Schnittbreite übernehmen");
+    EXPECT_FALSE(window->isEnabled("btUebernehmen")) << "nothing measured yet";
+    EXPECT_EQ(resultLines(*window), u"Bitte „Hälfte am Anschlag, unten“ messen und eintragen.");
+    enter("edAnschlagUnten", u"38,10");
+    enter("edGegenseiteUnten", u"57,30");
+    EXPECT_EQ(resultLines(*window), u"Gemessene Schnittbreite: 4,60 mm\n"
+                                    u"Anschlag 0,40 mm zum Sägeblatt hin verschieben");
+    EXPECT_EQ(window->accessibleDescription("lbProbeErgebnis"), resultLines(*window))
+        << "a screen reader hears the lines";
+    ASSERT_TRUE(window->isEnabled("btUebernehmen"));
+
+    window->clearRecalculations();
+    const Size button = window->size("btUebernehmen");
+    window->click("btUebernehmen", button.width / 2, button.height / 2);
+    const std::vector<Recalculation> runs = window->recalculations();
+    ASSERT_EQ(runs.size(), 1u) << "one recalculation, as a user's edit";
+    EXPECT_EQ(runs[0], (Recalculation{u"3,25", u"45", u"20", u"100", 0}));
+    EXPECT_EQ(window->text("edDicke"), u"3,25");
+    EXPECT_EQ(window->text("edSchnitt"), u"4,60");
+    EXPECT_EQ(window->text("edAnschlag"), u"37,70");
+    EXPECT_FALSE(window->isMarkedOutOfDate("edSchnitt"));
+    EXPECT_FALSE(window->isMarkedOutOfDate("edAnschlag"));
+    // The section keeps its texts and now reads the new fence: the measures were of the old one.
+    EXPECT_EQ(window->text("edAnschlagUnten"), u"38,10");
+    EXPECT_EQ(window->text("edGegenseiteUnten"), u"57,30");
+    EXPECT_EQ(resultLines(*window).substr(0, 32), u"Gemessene Schnittbreite: 4,60 mm");
+
+    // With a' the real angle; the main window's direction reaches the section at once.
+    enter("edAnschlagOben", u"57,41");
+    EXPECT_TRUE(contains(resultLines(*window), u"Tatsächlicher Winkel: 44,0°"))
+        << testing::PrintToString(resultLines(*window));
+    window->click("rbRechts");
+    EXPECT_TRUE(contains(resultLines(*window), u"andersherum geneigt"))
+        << testing::PrintToString(resultLines(*window));
+}
+
+// A field of the section that does not read is marked as the main window's inputs are, and the
+// section answers only from a main window whose values are current, read with the symbol in force.
+TEST_F(TestCutSection, AFieldThatDoesNotReadIsMarkedAndTheMainWindowMustBeCurrent) {
+    openWithExample();
+    enter("edAnschlagUnten", u"38,10");
+    enter("edGegenseiteUnten", u"57.30");
+    EXPECT_TRUE(window->isMarkedInvalid("edGegenseiteUnten"));
+    EXPECT_FALSE(window->isMarkedInvalid("edAnschlagUnten"));
+    EXPECT_EQ(resultLines(*window), u"„Andere Hälfte, unten“ ist keine Zahl.");
+    EXPECT_EQ(window->accessibleDescription("edGegenseiteUnten"),
+              u"Breite der anderen Hälfte, auf ihrer Unterseite gemessen, ungültig");
+    EXPECT_FALSE(window->isEnabled("btUebernehmen"));
+    enter("edGegenseiteUnten", u"57,30");
+    EXPECT_FALSE(window->isMarkedInvalid("edGegenseiteUnten"));
+    expectOwnDescription(*window, "edGegenseiteUnten");
+    EXPECT_TRUE(window->isEnabled("btUebernehmen"));
+
+    // The optional measure too: marked, one refusal line, nothing to take.
+    enter("edAnschlagOben", u"57.41");
+    EXPECT_TRUE(window->isMarkedInvalid("edAnschlagOben"));
+    EXPECT_EQ(resultLines(*window), u"„Hälfte am Anschlag, oben“ ist keine Zahl.");
+    EXPECT_FALSE(window->isEnabled("btUebernehmen"));
+    enter("edAnschlagOben", u"57,41");
+    EXPECT_FALSE(window->isMarkedInvalid("edAnschlagOben"));
+    EXPECT_TRUE(contains(resultLines(*window), u"Tatsächlicher Winkel: 44,0°"));
+
+    // A main window value that does not read: one line, and nothing to take.
+    spoilTheWidth();
+    EXPECT_EQ(resultLines(*window), u"Im Hauptfenster ist die Breite nicht lesbar.");
+    EXPECT_FALSE(window->isEnabled("btUebernehmen"));
+    window->press(Key::Backspace);
+    EXPECT_TRUE(window->isEnabled("btUebernehmen"));
+    // The decimal symbol in force: under '.' the comma texts no longer read.
+    window->changeDecimalSymbol(u'.');
+    EXPECT_TRUE(window->isMarkedInvalid("edAnschlagUnten"));
+    EXPECT_FALSE(window->isEnabled("btUebernehmen"));
+}
+
+// Tab walks the three fields in order, then the button while it is enabled, and around; a screen
+// reader finds each field by its caption.
+TEST_F(TestCutSection, TabOrderAndNamesForAScreenReader) {
+    openWithExample();
+    for (const auto& m : measures) {
+        SCOPED_TRACE(m.field);
+        const std::u16string caption =
+            m.name +
+            (std::string_view(m.field) == "edAnschlagOben" ? u" [mm] (optional):" : u" [mm]:");
+        EXPECT_EQ(window->text(m.caption), caption);
+        EXPECT_EQ(window->accessibleName(m.field), caption);
+        expectOwnDescription(*window, m.field);
+    }
+
+    window->click("edAnschlagUnten");
+    EXPECT_EQ(window->focused(), "edAnschlagUnten");
+    window->press(Key::Tab);
+    EXPECT_EQ(window->focused(), "edGegenseiteUnten");
+    window->press(Key::Tab);
+    EXPECT_EQ(window->focused(), "edAnschlagOben");
+    window->press(Key::Tab);
+    EXPECT_EQ(window->focused(), "edAnschlagUnten") << "the disabled button is skipped";
+    window->type(u"38,10");
+    window->press(Key::Tab);
+    window->type(u"57,30");
+    window->press(Key::Tab);
+    window->press(Key::Tab);
+    EXPECT_EQ(window->focused(), "btUebernehmen");
+    window->press(Key::ShiftTab);
+    EXPECT_EQ(window->focused(), "edAnschlagOben");
+}
+
+TEST_F(TestCutSection, TooltipsSayWhereToMeasure) {
+    openWithExample();
+    for (const auto& m : measures) {
+        SCOPED_TRACE(m.field);
+        EXPECT_EQ(window->toolTip(m.field), m.toolTip);
+        EXPECT_EQ(window->toolTip(m.caption), u"");
+    }
+    EXPECT_EQ(window->toolTip("btUebernehmen"),
+              u"Trägt die Sägeblattdicke, die die gemessene Schnittbreite ergibt, im Hauptfenster "
+              u"ein");
+    EXPECT_EQ(window->toolTip("lbProbeErgebnis"), u"");
+}
+
+// While a field of the section has the focus, the picture marks where that width is measured,
+// and its words say which; once the focus leaves the section, the mark goes.
+TEST_F(TestCutSection, ThePictureMarksTheWidthWhoseFieldHasTheFocus) {
+    openWithExample();
+    // The help window opens with the focus in the section's first field.
+    EXPECT_EQ(window->focused(), "edAnschlagUnten");
+    const std::u16string marksFirst = window->helpDescription();
+    const std::uint64_t first = window->helpPicture();
+    // Back in the main window no field of the section has the focus: no mark.
+    window->activateMainWindow();
+    const std::u16string words = window->helpDescription();
+    const std::uint64_t unmarked = window->helpPicture();
+    ASSERT_FALSE(contains(words, u"Markiert")) << testing::PrintToString(words);
+    const auto marks = [&](const std::u16string& name) {
+        return words + u" Markiert: wo „" + name + u"“ gemessen wird.";
+    };
+    EXPECT_EQ(marksFirst, marks(measures[0].name));
+    EXPECT_NE(first, unmarked);
+
+    window->click("edAnschlagUnten");
+    EXPECT_EQ(window->helpDescription(), marks(measures[0].name));
+    EXPECT_EQ(window->helpPicture(), first);
+    window->type(u"38,10");
+    for (const auto& m : {measures[1], measures[2]}) {
+        SCOPED_TRACE(m.field);
+        window->press(Key::Tab);
+        ASSERT_EQ(window->focused(), m.field);
+        EXPECT_EQ(window->helpDescription(), marks(m.name));
+        EXPECT_NE(window->helpPicture(), unmarked);
+        EXPECT_NE(window->helpPicture(), first);
+        if (std::string_view(m.field) == "edGegenseiteUnten")
+            window->type(u"57,30");
+    }
+    // To the button: out of the section.
+    window->press(Key::Tab);
+    ASSERT_EQ(window->focused(), "btUebernehmen");
+    EXPECT_EQ(window->helpDescription(), words);
+    EXPECT_EQ(window->helpPicture(), unmarked);
+    window->press(Key::ShiftTab);
+    EXPECT_EQ(window->helpDescription(), marks(measures[2].name));
+
+    // To the main window: gone; a click into a field brings it back.
+    window->activateMainWindow();
+    EXPECT_EQ(window->helpDescription(), words);
+    EXPECT_EQ(window->helpPicture(), unmarked);
+    window->click("edGegenseiteUnten");
+    EXPECT_EQ(window->focused(), "edGegenseiteUnten");
+    EXPECT_EQ(window->helpDescription(), marks(measures[1].name));
+
+    // A greyed picture is no set-up the test cut was made with: no mark.
+    spoilTheWidth();
+    ASSERT_TRUE(window->helpGreyed());
+    const std::u16string greyed = window->helpDescription();
+    window->click("edAnschlagOben");
+    EXPECT_EQ(window->focused(), "edAnschlagOben");
+    EXPECT_EQ(window->helpDescription(), greyed);
+    EXPECT_FALSE(contains(greyed, u"Markiert"));
+}
+
+// The line under the picture that says why it is greyed or schematic takes no room while it has
+// nothing to say.
+TEST_F(WindowBehaviour, TheNoteUnderThePictureShowsOnlyWhileItHasText) {
+    enter("edHoehe", u"20");
+    enter("edBreite", u"100");
+    openHelp();
+    EXPECT_EQ(window->helpNote(), u"");
+    EXPECT_FALSE(window->helpNoteShown());
+
+    window->activateMainWindow();
+    window->click("edBreite");
+    window->press(Key::End);
+    window->type(u"x");
+    EXPECT_EQ(window->helpNote(),
+              u"Die Breite ist nicht lesbar; gezeigt wird die letzte vollständige Einstellung.");
+    EXPECT_TRUE(window->helpNoteShown());
+
+    window->press(Key::Backspace);
+    EXPECT_EQ(window->helpNote(), u"");
+    EXPECT_FALSE(window->helpNoteShown());
+
+    // An empty width: the last complete set-up, greyed, and the note says so.
+    for (int i = 0; i < 3; ++i)
+        window->press(Key::Backspace);
+    ASSERT_EQ(window->text("edBreite"), u"");
+    EXPECT_EQ(window->helpNote(),
+              u"Die Breite fehlt; gezeigt wird die letzte vollständige Einstellung.");
+    EXPECT_TRUE(window->helpNoteShown());
 }
 
 } // namespace teilwerk::test

@@ -79,7 +79,11 @@ struct ToolTipTimes {
 
 // One main window, freshly created with the presets, shown and active at a place where the screen
 // has room to its right, with the decimal symbol ','. A name is a control's name in the form
-// ("edDicke", "rbLinks", "rgRichtung", "Label7"); "TfrmMain" is the window's own surface.
+// ("edDicke", "rbLinks", "rgRichtung", "Label7"); "TfrmMain" is the window's own surface. Once F1
+// has built the help window, the controls of its test cut section have names too:
+// "gbProbeschnitt" (its frame), "lbAnschlagUnten" and "edAnschlagUnten", "lbGegenseiteUnten" and
+// "edGegenseiteUnten", "lbAnschlagOben" and "edAnschlagOben" (caption and field of each measure),
+// "lbProbeErgebnis" (the result lines) and "btUebernehmen" (the button).
 class WindowDriver {
   public:
     virtual ~WindowDriver() = default;
@@ -100,6 +104,9 @@ class WindowDriver {
     virtual void activateMainWindow() = 0;
     // The title bar's close button of the help window.
     virtual void closeHelp() = 0;
+    // The desktop announces another decimal symbol, as the user sets it in the regional settings;
+    // the driver puts the old one back when it closes the window.
+    virtual void changeDecimalSymbol(char16_t symbol) = 0;
     // Lets the window handle what is waiting; true once condition holds, false when it still does
     // not after five seconds.
     bool waitUntil(const std::function<bool()>& condition);
@@ -109,7 +116,8 @@ class WindowDriver {
     virtual std::u16string text(std::string_view name) = 0;
     // The selected part of an edit's text, {start, end}; start == end is the caret.
     virtual std::pair<int, int> selection(std::string_view name) = 0;
-    // The name of the control that has the keyboard focus; empty when none of the main window's.
+    // The name of the control that has the keyboard focus; empty when it is none of the main
+    // window's or the test cut section's.
     virtual std::string focused() = 0;
     virtual bool isChecked(std::string_view item) = 0;
     virtual bool isEnabled(std::string_view name) = 0;
@@ -140,8 +148,9 @@ class WindowDriver {
     // The picture's words for a screen reader.
     virtual std::u16string helpDescription() = 0;
     virtual std::u16string helpText() = 0;
-    // The line under the picture saying why it is greyed; empty while it is hidden.
+    // The line under the picture saying why it is greyed, and whether it is shown.
     virtual std::u16string helpNote() = 0;
+    virtual bool helpNoteShown() = 0;
     virtual bool helpGreyed() = 0;
     // The picture as painted, hashed: equal hashes, equal pictures.
     virtual std::uint64_t helpPicture() = 0;

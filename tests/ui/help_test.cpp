@@ -142,75 +142,9 @@ class ProbeschnittTest : public HelpTest {
             QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
-    static bool marked(QLineEdit* edit) {
-        return edit->palette().color(QPalette::Base) !=
-               QApplication::palette(edit).color(QPalette::Base);
-    }
 };
 
 } // namespace
-
-TEST_F(ProbeschnittTest, TheWorkedExampleAndTheButton) {
-    TfrmHilfe* help = openWithExample();
-    ASSERT_NE(help, nullptr);
-    QPushButton* button = help->takeOverButton();
-    EXPECT_FALSE(button->isEnabled()) << "nothing measured yet";
-    EXPECT_EQ(help->resultLines()->text(),
-              "Bitte „Hälfte am Anschlag, unten“ messen und eintragen.");
-    typeInto(help, Probemass::AnschlagUnten, "38,10");
-    typeInto(help, Probemass::GegenseiteUnten, "57,30");
-    EXPECT_EQ(help->resultLines()->text(), "Gemessene Schnittbreite: 4,60 mm\n"
-                                           "Anschlag 0,40 mm zum Sägeblatt hin verschieben");
-    EXPECT_EQ(help->resultLines()->accessibleDescription(), help->resultLines()->text());
-    ASSERT_TRUE(button->isEnabled());
-    const std::size_t before = runs.size();
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(runs.size(), before + 1) << "one recalculation, as a user's edit";
-    EXPECT_EQ(edit("edDicke")->text(), "3,25");
-    EXPECT_EQ(edit("edSchnitt")->text(), "4,60");
-    EXPECT_EQ(edit("edAnschlag")->text(), "37,70");
-    EXPECT_FALSE(window->form().marks().isOutOfDate(teilwerk::form::Result::Anschlag));
-    // The section keeps its texts and now reads the new fence: the measures were of the old one.
-    EXPECT_EQ(help->field(Probemass::AnschlagUnten)->text(), "38,10");
-    EXPECT_EQ(help->field(Probemass::GegenseiteUnten)->text(), "57,30");
-    EXPECT_TRUE(help->resultLines()->text().startsWith("Gemessene Schnittbreite: 4,60 mm"));
-
-    // With a' the real angle and the warning; the main window's direction reaches it at once.
-    typeInto(help, Probemass::AnschlagOben, "57,41");
-    EXPECT_TRUE(help->resultLines()->text().contains("Tatsächlicher Winkel: 44,0°"));
-    QTest::mouseClick(item("rbRechts"), Qt::LeftButton);
-    EXPECT_TRUE(help->resultLines()->text().contains("andersherum geneigt"));
-}
-
-TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedAndTheMainWindowMustBeCurrent) {
-    TfrmHilfe* help = openWithExample();
-    ASSERT_NE(help, nullptr);
-    typeInto(help, Probemass::AnschlagUnten, "38,10");
-    typeInto(help, Probemass::GegenseiteUnten, "57.30");
-    QLineEdit* b = help->field(Probemass::GegenseiteUnten);
-    EXPECT_TRUE(marked(b));
-    EXPECT_FALSE(marked(help->field(Probemass::AnschlagUnten)));
-    EXPECT_EQ(help->resultLines()->text(), "„Andere Hälfte, unten“ ist keine Zahl.");
-    EXPECT_EQ(b->accessibleDescription(),
-              "Breite der anderen Hälfte, auf ihrer Unterseite gemessen, ungültig");
-    EXPECT_FALSE(help->takeOverButton()->isEnabled());
-    typeInto(help, Probemass::GegenseiteUnten, "57,30");
-    EXPECT_FALSE(marked(b));
-    EXPECT_TRUE(help->takeOverButton()->isEnabled());
-
-    // A main window value that does not read: one line, and nothing to take.
-    ASSERT_TRUE(backToMainWindow());
-    edit("edBreite")->setFocus(Qt::MouseFocusReason);
-    type("x");
-    EXPECT_EQ(help->resultLines()->text(), "Im Hauptfenster ist die Breite nicht lesbar.");
-    EXPECT_FALSE(help->takeOverButton()->isEnabled());
-    key(Qt::Key_Backspace);
-    EXPECT_TRUE(help->takeOverButton()->isEnabled());
-    // The decimal symbol in force: under '.' the comma texts no longer read.
-    window->separatorChanged(u'.');
-    EXPECT_TRUE(marked(help->field(Probemass::AnschlagUnten)));
-    EXPECT_FALSE(help->takeOverButton()->isEnabled());
-}
 
 // A field of the section that does not read is marked as the main window marks its inputs, on
 // the scheme's colours: on a dark one the dark red tint under the scheme's white text, again as
@@ -237,36 +171,12 @@ TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedOnTheSchemesColours) {
         [b] { return b->palette().color(QPalette::Base) == QColor(255, 224, 224); }, 5000));
 }
 
-TEST_F(ProbeschnittTest, TabOrderAndNamesForAScreenReader) {
+// The result lines by their name; the section below the help text, which keeps its place above.
+// What the section does, its Tab order and its fields' names are in the shared table.
+TEST_F(ProbeschnittTest, TheSectionLiesBelowTheHelpTextAndNamesItsResultLines) {
     TfrmHilfe* help = openWithExample();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->field(Probemass::AnschlagUnten)->accessibleName(),
-              "Hälfte am Anschlag, unten [mm]:");
-    EXPECT_EQ(help->field(Probemass::GegenseiteUnten)->accessibleName(),
-              "Andere Hälfte, unten [mm]:");
-    EXPECT_EQ(help->field(Probemass::AnschlagOben)->accessibleName(),
-              "Hälfte am Anschlag, oben [mm] (optional):");
     EXPECT_EQ(help->resultLines()->accessibleName(), "Ergebnis des Probeschnitts");
-    EXPECT_FALSE(help->field(Probemass::AnschlagOben)->toolTip().isEmpty());
-    EXPECT_EQ(help->findChild<QGroupBox*>("gbProbeschnitt")->title(), "Probeschnitt auswerten");
-    // The picture and texts above keep their place: the section lies below the help text.
     EXPECT_GT(help->findChild<QGroupBox*>("gbProbeschnitt")->geometry().top(),
               help->findChild<QLabel*>("lbHilfe")->geometry().bottom());
-
-    // The fields in order, the button while enabled, and around; the disabled button is skipped.
-    EXPECT_EQ(focusedName(), "edAnschlagUnten");
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "edGegenseiteUnten");
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "edAnschlagOben");
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "edAnschlagUnten");
-    type("38,10");
-    key(Qt::Key_Tab);
-    type("57,30");
-    key(Qt::Key_Tab);
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "btUebernehmen");
-    key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focusedName(), "edAnschlagOben");
 }

@@ -42,11 +42,15 @@ class QtDriver final : public teilwerk::test::WindowDriver {
     }
 
     void click(std::string_view name, int x, int y) override {
-        QTest::mouseClick(widget(name), Qt::LeftButton, {}, QPoint(x, y));
+        QWidget* w = widget(name);
+        activateWindowOf(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x, y));
     }
 
     void doubleClick(std::string_view name, int x, int y) override {
-        QTest::mouseDClick(widget(name), Qt::LeftButton, {}, QPoint(x, y));
+        QWidget* w = widget(name);
+        activateWindowOf(w);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(x, y));
     }
 
     void setClipboard(std::u16string_view text) override {
@@ -72,6 +76,9 @@ class QtDriver final : public teilwerk::test::WindowDriver {
             h->close();
         actAsWindowManager();
     }
+
+    // What the application does with the regional format watcher's signal.
+    void changeDecimalSymbol(char16_t symbol) override { m_main.window->separatorChanged(symbol); }
 
     Size size(std::string_view name) override {
         const QSize s = widget(name)->size();
@@ -100,7 +107,7 @@ class QtDriver final : public teilwerk::test::WindowDriver {
 
     std::string focused() override {
         QWidget* w = QApplication::focusWidget();
-        if (!w || !m_main.window->isAncestorOf(w))
+        if (!w || !(m_main.window->isAncestorOf(w) || (help() && help()->isAncestorOf(w))))
             return {};
         return w->objectName().toStdString();
     }
@@ -172,7 +179,15 @@ class QtDriver final : public teilwerk::test::WindowDriver {
 
     std::u16string helpText() override { return helpLabel("lbHilfe"); }
 
-    std::u16string helpNote() override { return helpLabel("lbHinweis"); }
+    std::u16string helpNote() override {
+        const QLabel* note = help() ? help()->findChild<QLabel*>("lbHinweis") : nullptr;
+        return note ? note->text().toStdU16String() : std::u16string();
+    }
+
+    bool helpNoteShown() override {
+        const QLabel* note = help() ? help()->findChild<QLabel*>("lbHinweis") : nullptr;
+        return note && note->isVisible();
+    }
 
     bool helpGreyed() override { return help() && help()->view()->drawing().greyed; }
 
@@ -208,6 +223,16 @@ class QtDriver final : public teilwerk::test::WindowDriver {
 
     TfrmHilfe* help() const { return m_main.window->helpWindow(); }
 
+    // A click into a window that is not active activates it first, as a window manager does; the
+    // offscreen platform has none and leaves the click to an inactive window.
+    void activateWindowOf(QWidget* w) {
+        QWidget* top = w->window();
+        if (QApplication::activeWindow() == top || !top->isVisible())
+            return;
+        top->activateWindow();
+        EXPECT_TRUE(waitUntil([top] { return QApplication::activeWindow() == top; }));
+    }
+
     // The control of that name in the main window, or the window itself.
     QWidget* widget(std::string_view name) const {
         if (name == "TfrmMain")
@@ -216,7 +241,7 @@ class QtDriver final : public teilwerk::test::WindowDriver {
     }
 
     // Keys go where Qt sends them: the focus widget, or the active window when no widget of it
-    // has the focus (the help window has no control that takes it).
+    // has the focus.
     static QWidget* target() {
         if (QWidget* w = QApplication::focusWidget())
             return w;

@@ -124,54 +124,20 @@ class ProbeschnittTest : public HelpTest {
         ReleaseDC(edit, dc);
         return background == RGB(255, 224, 224);
     }
-    std::wstring focusedField(const TfrmHilfe* help) const {
-        HWND focus = GetFocus();
-        for (Probemass mass : teilwerk::form::allProbemasse)
-            if (focus == help->field(mass))
-                return text(help->caption(mass));
-        return focus == help->takeOverButton() ? L"button" : L"(other)";
-    }
 };
 
 } // namespace
 
-TEST_F(ProbeschnittTest, TheWorkedExampleAndTheButton) {
+// A STATIC control breaks its lines at "\r\n": the result lines are written so. What the section
+// does is in the shared table.
+TEST_F(ProbeschnittTest, TheResultLinesBreakAsAStaticControlDoes) {
     enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(text(help->sectionBox()), L"Probeschnitt auswerten");
-    EXPECT_FALSE(IsWindowEnabled(help->takeOverButton())) << "nothing measured yet";
     typeInto(help, Probemass::AnschlagUnten, L"38,10");
     typeInto(help, Probemass::GegenseiteUnten, L"57,30");
     EXPECT_EQ(lines(help), L"Gemessene Schnittbreite: 4,60 mm\r\n"
                            L"Anschlag 0,40 mm zum Sägeblatt hin verschieben");
-    ASSERT_TRUE(IsWindowEnabled(help->takeOverButton()));
-    const std::size_t before = runs.size();
-    click(help->takeOverButton());
-    EXPECT_EQ(runs.size(), before + 1) << "one recalculation, as a user's edit";
-    EXPECT_EQ(text(window->edDicke), L"3,25");
-    EXPECT_EQ(text(window->edSchnitt), L"4,60");
-    EXPECT_EQ(text(window->edAnschlag), L"37,70");
-    EXPECT_EQ(text(help->field(Probemass::AnschlagUnten)), L"38,10");
-    EXPECT_EQ(text(help->field(Probemass::GegenseiteUnten)), L"57,30");
-    EXPECT_EQ(lines(help).substr(0, 32), L"Gemessene Schnittbreite: 4,60 mm");
-
-    // An unreadable field: marked, one refusal line, and the button disabled.
-    typeInto(help, Probemass::AnschlagOben, L"57.41");
-    EXPECT_TRUE(marked(help, Probemass::AnschlagOben));
-    EXPECT_FALSE(marked(help, Probemass::AnschlagUnten));
-    EXPECT_EQ(lines(help), L"„Hälfte am Anschlag, oben“ ist keine Zahl.");
-    EXPECT_FALSE(IsWindowEnabled(help->takeOverButton()));
-    typeInto(help, Probemass::AnschlagOben, L"57,41");
-    EXPECT_FALSE(marked(help, Probemass::AnschlagOben));
-    EXPECT_NE(lines(help).find(L"Tatsächlicher Winkel: 44,0°"), std::wstring::npos);
-
-    // A change in the main window reaches the section at once.
-    backToMainWindow();
-    click(window->edBreite);
-    type(L"x");
-    EXPECT_EQ(lines(help), L"Im Hauptfenster ist die Breite nicht lesbar.");
-    EXPECT_FALSE(IsWindowEnabled(help->takeOverButton()));
 }
 
 // A field of the section that does not read is marked as the main window marks its inputs, on
@@ -197,45 +163,22 @@ TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedOnTheSystemsColours) {
     DeleteDC(dc);
 }
 
-TEST_F(ProbeschnittTest, TabOrderCaptionsAndNames) {
+// Below the help text, which keeps its place above; the result lines by their name where the
+// system keeps the window's annotations, and by their text where it does not (Wine). The captions,
+// the Tab order and the fields' names are in the shared table.
+TEST_F(ProbeschnittTest, TheSectionLiesBelowTheHelpTextAndNamesItsResultLines) {
     enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(text(help->caption(Probemass::AnschlagUnten)), L"Hälfte am Anschlag, unten [mm]:");
-    EXPECT_EQ(text(help->caption(Probemass::GegenseiteUnten)), L"Andere Hälfte, unten [mm]:");
-    EXPECT_EQ(text(help->caption(Probemass::AnschlagOben)),
-              L"Hälfte am Anschlag, oben [mm] (optional):");
-    // Below the help text, which keeps its place above.
     RECT box, helpText;
     GetWindowRect(help->sectionBox(), &box);
     GetWindowRect(help->helpText(), &helpText);
     EXPECT_GE(box.top, helpText.bottom);
-
-    click(help->field(Probemass::AnschlagUnten));
-    EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, unten [mm]:");
-    key(VK_TAB);
-    EXPECT_EQ(focusedField(help), L"Andere Hälfte, unten [mm]:");
-    key(VK_TAB);
-    EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, oben [mm] (optional):");
-    key(VK_TAB); // the button is disabled: around to the first field
-    EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, unten [mm]:");
-    type(L"38,10");
-    key(VK_TAB);
-    type(L"57,30");
-    key(VK_TAB);
-    key(VK_TAB);
-    EXPECT_EQ(focusedField(help), L"button");
-    key(VK_TAB, true);
-    EXPECT_EQ(focusedField(help), L"Hälfte am Anschlag, oben [mm] (optional):");
-
-    // A screen reader finds each field by its caption and hears the lines.
-    const auto nameOf = [](HWND hwnd) { return accessibleText(hwnd, false); };
-    // Where the system keeps no annotations (Wine), an edit is named by the label before it.
-    EXPECT_EQ(nameOf(help->field(Probemass::GegenseiteUnten)), L"Andere Hälfte, unten [mm]:");
+    const std::wstring name = accessibleText(help->resultLines(), false);
     if (help->systemHasAccessibleTexts())
-        EXPECT_EQ(nameOf(help->resultLines()), L"Ergebnis des Probeschnitts");
+        EXPECT_EQ(name, L"Ergebnis des Probeschnitts");
     else
-        EXPECT_EQ(nameOf(help->resultLines()), lines(help));
+        EXPECT_EQ(name, lines(help));
 }
 
 // On dark system colours the help text is drawn in them, light on dark, while the picture stays a

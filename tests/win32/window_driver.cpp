@@ -29,7 +29,12 @@ Frame frameOf(HWND hwnd) {
 class Win32Driver final : public teilwerk::test::WindowDriver {
   public:
     Win32Driver() { m_main.open(); }
-    ~Win32Driver() override { m_main.close(); }
+    ~Win32Driver() override {
+        m_main.close();
+        // Wine keeps the regional settings for the whole session, beyond this process.
+        if (!m_savedSymbol.empty())
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_savedSymbol.c_str());
+    }
 
     bool isOpen() {
         return m_main.window && waitUntil([&] { return mainActive(); });
@@ -72,6 +77,19 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
         }
     }
 
+    void changeDecimalSymbol(char16_t symbol) override {
+        if (m_savedSymbol.empty()) {
+            wchar_t saved[8] = {};
+            GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 8);
+            m_savedSymbol = saved;
+        }
+        const wchar_t text[] = {static_cast<wchar_t>(symbol), L'\0'};
+        EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text));
+        SendMessageW(m_main.window->Handle(), WM_SETTINGCHANGE, 0,
+                     reinterpret_cast<LPARAM>(L"intl"));
+        m_main.pump();
+    }
+
     Size size(std::string_view name) override {
         RECT r{};
         GetClientRect(hwnd(name), &r);
@@ -104,7 +122,16 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
     Size mainClientSize() override { return size("TfrmMain"); }
 
     bool isMarkedInvalid(std::string_view input) override {
-        return m_main.coloursOf(hwnd(input)).background == RGB(255, 224, 224);
+        HWND control = hwnd(input);
+        if (!inHelp(control))
+            return m_main.coloursOf(control).background == RGB(255, 224, 224);
+        // The background the field is painted on, as the help window answers for it.
+        HDC dc = CreateCompatibleDC(nullptr);
+        SendMessageW(helpHandle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(control));
+        const COLORREF background = GetBkColor(dc);
+        DeleteDC(dc);
+        return background == RGB(255, 224, 224);
     }
 
     bool isMarkedOutOfDate(std::string_view result) override {
@@ -118,7 +145,10 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
     // The description the window gives for a mark: Wine keeps no description set through the
     // system's annotations, so the window's own account of it is read.
     std::u16string accessibleDescription(std::string_view name) override {
-        return u16(m_main.window->markDescription(hwnd(name)));
+        HWND control = hwnd(name);
+        if (inHelp(control))
+            return help()->givenAccessibleText(control).description;
+        return u16(m_main.window->markDescription(control));
     }
 
     std::u16string toolTip(std::string_view name) override {
@@ -126,6 +156,13 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
         wchar_t buffer[128] = {};
         TTTOOLINFOW ti{};
         ti.cbSize = sizeof ti;
+        ti.lpszText = buffer;
+        if (inHelp(control)) {
+            ti.hwnd = helpHandle();
+            ti.uId = reinterpret_cast<UINT_PTR>(control);
+            SendMessageW(help()->toolTips(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&ti));
+            return u16(buffer);
+        }
         ti.hwnd = m_main.window->Handle();
         // The group's frame lets the mouse through, so its tool is an area named by its id.
         ti.uId = control == m_main.window->rgRichtung.Handle
@@ -173,11 +210,9 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
         return help() ? textOf(help()->helpText()) : std::u16string();
     }
 
-    std::u16string helpNote() override {
-        if (!help() || !IsWindowVisible(help()->note()))
-            return {};
-        return textOf(help()->note());
-    }
+    std::u16string helpNote() override { return help() ? textOf(help()->note()) : u""; }
+
+    bool helpNoteShown() override { return help() && IsWindowVisible(help()->note()); }
 
     bool helpGreyed() override { return help() && help()->view().drawing().greyed; }
 
@@ -220,7 +255,30 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
 
     static std::u16string textOf(HWND hwnd) { return u16(MainWindow::text(hwnd)); }
 
+    bool inHelp(HWND control) const {
+        return control && helpHandle() && IsChild(helpHandle(), control);
+    }
+
     std::vector<std::pair<std::string, HWND>> controls() const {
+        std::vector<std::pair<std::string, HWND>> all = mainControls();
+        if (const TfrmHilfe* h = help()) {
+            using teilwerk::form::Probemass;
+            const std::pair<Probemass, const char*> measures[] = {
+                {Probemass::AnschlagUnten, "AnschlagUnten"},
+                {Probemass::GegenseiteUnten, "GegenseiteUnten"},
+                {Probemass::AnschlagOben, "AnschlagOben"}};
+            all.emplace_back("gbProbeschnitt", h->sectionBox());
+            for (const auto& [mass, name] : measures) {
+                all.emplace_back(std::string("lb") + name, h->caption(mass));
+                all.emplace_back(std::string("ed") + name, h->field(mass));
+            }
+            all.emplace_back("lbProbeErgebnis", h->resultLines());
+            all.emplace_back("btUebernehmen", h->takeOverButton());
+        }
+        return all;
+    }
+
+    std::vector<std::pair<std::string, HWND>> mainControls() const {
         const TfrmMain& w = *m_main.window;
         return {{"TfrmMain", w.Handle()},
                 {"rgRichtung", w.rgRichtung.Handle},
@@ -250,6 +308,7 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
     }
 
     MainWindow m_main;
+    std::wstring m_savedSymbol; // the user's decimal symbol before changeDecimalSymbol
 };
 
 void Win32Driver::press(Key key) {

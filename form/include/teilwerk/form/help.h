@@ -16,9 +16,11 @@
 // the distances of the labels, as the main window's layout does.
 
 #include <teilwerk/form/layout.h>
+#include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/form/setup.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,13 +45,28 @@ FormRect helpWindowPlace(const FormRect& mainFrame, FormSize helpFrame, const Fo
 // The parts of the help window a screen reader tells apart: the picture, the line under it that
 // says why the picture is greyed or schematic, and the help text. Each has a fixed name; its
 // description says what it shows: the set-up in words (which begins with the note when there is
-// one), the note, the help text.
+// one), the note, the help text. While the picture marks where a measure of the test cut is taken
+// (see measuredWidth), the picture's description ends with a sentence that names it:
+//   "… Markiert: wo „Hälfte am Anschlag, unten“ gemessen wird."
 enum class HelpPart { Picture, Note, Text };
 struct AccessibleText {
     std::u16string name, description;
     friend bool operator==(const AccessibleText&, const AccessibleText&) = default;
 };
-AccessibleText accessibleTextOf(HelpPart part, const SetupDrawing& drawing);
+AccessibleText accessibleTextOf(HelpPart part, const SetupDrawing& drawing,
+                                std::optional<Probemass> measured = std::nullopt);
+
+// Where a measure of the test cut is taken, in the drawing's millimetres: across the half that
+// lay against the fence (the right half; "Hälfte am Anschlag") or the other one (the left half),
+// on the face that lay on the table (y = 0, "unten") or on the top ("oben"), from the half's left
+// corner on that face to its right corner, both exactly as the half's outline has them. With H 20,
+// B 100, W 45, nach links (fence 37,88, kerf 4,24):
+//   AnschlagUnten {-37.88, 0}-{0, 0}   GegenseiteUnten {-100, 0}-{-42.12, 0}
+//   AnschlagOben {-57.88, 20}-{0, 20}
+// None while the drawing is greyed or schematic: it is no set-up the test cut was made with (the
+// section works only from current values, and a schematic drawing has no scale to measure on);
+// none either where the half does not reach that face (a steep blade on a wide workpiece).
+std::optional<std::pair<Point, Point>> measuredWidth(const SetupDrawing& drawing, Probemass mass);
 
 // The colours of the picture. A part's fill: the two halves in two tints, so that they stand
 // apart and are seen to be alike. Dimensions and the angle have no fill: they are drawn in ink.
@@ -59,6 +76,9 @@ inline constexpr FormColor sheetInk{0, 0, 0};
 // (r * 11 + g * 16 + b * 5) / 32, times 1.15, at most 255.
 //   {240, 220, 180} -> {253, 253, 253}   {70, 70, 70} -> {80, 80, 80}
 inline constexpr FormColor plainInk{130, 130, 130};
+// Where a measure of the test cut is taken: a blue that stands apart from the ink and from both
+// halves' tints (contrast 7.5:1 on the paper, 4:1 on the halves).
+inline constexpr FormColor measureInk{0, 80, 180};
 FormColor fillOf(Part part);
 FormColor faded(FormColor color);
 
@@ -69,6 +89,9 @@ FormColor faded(FormColor color);
 //   on the circle; it runs counter-clockwise as seen from start to end, which startDegrees and
 //   sweepDegrees (> 0) say again as angles, 0 at three o'clock and counter-clockwise as seen.
 // - Text: points {top-left corner of the text}, in ink; textSize is its extent as measured.
+// The mark of a measured width (Part::MeasuredWidth) is a Line from the width's left corner to its
+// right one, twice the pen, and an arrowhead Polygon at each end, its tip on the corner, pointing
+// outward; all in measureInk.
 struct DrawOp {
     enum class Kind { Line, Polygon, Arc, Text };
     Kind kind = Kind::Line;
@@ -93,7 +116,10 @@ struct HelpPicture {
 using MeasureText = std::function<FormSize(std::u16string_view text)>;
 
 // The drawing fitted into an area of that size with a margin, centred, y up turned y down; a
-// drawing without shapes, or an area too small for one, gives the sheet alone.
-HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const MeasureText& measure);
+// drawing without shapes, or an area too small for one, gives the sheet alone. While a field of
+// the test cut's section has the focus, measured names it, and the picture marks that width on
+// top of everything else (where measuredWidth has one).
+HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const MeasureText& measure,
+                        std::optional<Probemass> measured = std::nullopt);
 
 } // namespace teilwerk::form

@@ -43,7 +43,8 @@ enum class Part {
     Kerf,
     FenceDimension,
     KerfDimension,
-    BladeAngle
+    BladeAngle,
+    MeasuredWidth // where a width of the test cut is measured (help.h)
 };
 
 // A closed outline, corner by corner.
