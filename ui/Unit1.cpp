@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "helpwindow.h"
 #include "scaling.h"
+#include "tooltips.h"
 
 #include <teilwerk/form/colours.h>
 #include <teilwerk/form/rules.h>
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
-#include <QProxyStyle>
 #include <QShortcut>
 #include <QString>
 #include <QStyle>
@@ -81,19 +81,6 @@ form::Key keyOf(int key) {
         return form::Key::Other;
     }
 }
-
-// The tooltip wake-up delay is a style hint (Qt's own is 700 ms).
-class TooltipTimingStyle : public QProxyStyle {
-  public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return form::tooltipWakeUpMs;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 // Every key press and click in the window passes here first: what hides a tooltip, which keys
 // move the focus, and the arrow keys of the direction items, all as the form says.
@@ -212,20 +199,15 @@ void TfrmMain::setWindowFont() {
 }
 
 void TfrmMain::setUpKeysAndTooltips() {
-    // A widget's style is not inherited by its children, so each one gets the timing style.
-    // Over the application's style, whichever the user chose.
-    auto* style = new TooltipTimingStyle(QApplication::style()->name());
-    style->setParent(this);
+    QStyle* style = teilwerk::ui::tooltipTimingStyle(this);
     auto* keys = new KeyRules(rbLinks, rbRechts, this);
-    setStyle(style);
+    teilwerk::ui::useTooltipTiming(this, style);
     installEventFilter(keys);
     if (form::tooltipsWhileInactive)
         setAttribute(Qt::WA_AlwaysShowToolTips);
     for (QWidget* w : findChildren<QWidget*>()) {
-        w->setStyle(style);
+        teilwerk::ui::useTooltipTiming(w, style);
         w->installEventFilter(keys);
-        if (!w->toolTip().isEmpty())
-            w->setToolTipDuration(form::tooltipDurationMs);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "helpwindow.h"
 
 #include "scaling.h"
+#include "tooltips.h"
 
 #include <teilwerk/form/colours.h>
 #include <teilwerk/form/rules.h>
@@ -215,6 +216,13 @@ QWidget* TfrmHilfe::createSection() {
     m_takeOver->setToolTip(qs(form::takeOverToolTip));
     m_takeOver->setAutoDefault(false);
     grid->addWidget(m_takeOver, 4, 0, 1, 2, Qt::AlignLeft);
+    // The section's tooltips follow the main window's rules.
+    QStyle* style = teilwerk::ui::tooltipTimingStyle(this);
+    for (QLineEdit* edit : m_fields)
+        teilwerk::ui::useTooltipTiming(edit, style);
+    teilwerk::ui::useTooltipTiming(m_takeOver, style);
+    if (form::tooltipsWhileInactive)
+        setAttribute(Qt::WA_AlwaysShowToolTips);
     connect(m_takeOver, &QPushButton::clicked, this, [this] {
         // The main window takes it as a user's edit; its change comes back through mainChanged.
         if (const std::optional<std::u16string> thickness = m_section.thickness())

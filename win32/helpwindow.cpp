@@ -274,11 +274,15 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
     m_takeOver = make(L"BUTTON", std::u16string(form::takeOverCaption), WS_TABSTOP | BS_PUSHBUTTON);
     updateColours();
 
-    m_tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(),
-                             nullptr, instance, nullptr);
+    // With the main window's rules for when and how long a tooltip shows.
+    m_tips = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+        WS_POPUP | TTS_NOPREFIX | (form::tooltipsWhileInactive ? TTS_ALWAYSTIP : 0), CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, instance, nullptr);
     if (!m_tips)
         return; // the section works without its tooltips
+    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_INITIAL, form::tooltipWakeUpMs);
+    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, form::tooltipDurationMs);
     const auto addTip = [&](HWND control, std::u16string_view text) {
         TTTOOLINFOW ti{};
         ti.cbSize = sizeof ti;

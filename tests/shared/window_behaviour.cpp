@@ -741,16 +741,19 @@ TEST_F(TestCutSection, TabOrderAndNamesForAScreenReader) {
     EXPECT_EQ(window->focused(), "edAnschlagOben");
 }
 
+// With the main window's timing.
 TEST_F(TestCutSection, TooltipsSayWhereToMeasure) {
     openWithExample();
     for (const auto& m : measures) {
         SCOPED_TRACE(m.field);
         EXPECT_EQ(window->toolTip(m.field), m.toolTip);
+        EXPECT_EQ(window->toolTipTimes(m.field), (ToolTipTimes{500, 2500}));
         EXPECT_EQ(window->toolTip(m.caption), u"");
     }
     EXPECT_EQ(window->toolTip("btUebernehmen"),
               u"Trägt die Sägeblattdicke, die die gemessene Schnittbreite ergibt, im Hauptfenster "
               u"ein");
+    EXPECT_EQ(window->toolTipTimes("btUebernehmen"), (ToolTipTimes{500, 2500}));
     EXPECT_EQ(window->toolTip("lbProbeErgebnis"), u"");
 }
 

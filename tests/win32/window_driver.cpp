@@ -173,8 +173,8 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
         return u16(buffer);
     }
 
-    teilwerk::test::ToolTipTimes toolTipTimes(std::string_view) override {
-        HWND tips = m_main.window->toolTips();
+    teilwerk::test::ToolTipTimes toolTipTimes(std::string_view name) override {
+        HWND tips = inHelp(hwnd(name)) ? help()->toolTips() : m_main.window->toolTips();
         return {static_cast<int>(SendMessageW(tips, TTM_GETDELAYTIME, TTDT_INITIAL, 0)),
                 static_cast<int>(SendMessageW(tips, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0))};
     }
