@@ -3,6 +3,7 @@
 
 #include "fonts.h"
 #include "helpwindow.h"
+#include "marks.h"
 #include "scaling.h"
 #include "tooltips.h"
 
@@ -45,14 +46,8 @@ std::u16string_view textOf(const QString& text) {
             static_cast<std::size_t>(text.size())};
 }
 
-QColor qColor(form::FormColor c) {
-    return QColor(c.red, c.green, c.blue);
-}
-
-form::FormColor colourOf(const QColor& c) {
-    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
-            static_cast<unsigned char>(c.blue())};
-}
+using teilwerk::ui::colourOf;
+using teilwerk::ui::qColor;
 
 // The colours of the scheme in force, as the application's palette gives them to an edit.
 form::SchemeColours schemeColoursOf(const QWidget* edit) {
@@ -275,15 +270,7 @@ void TfrmMain::showMarks(const form::Marks& marks) {
                            colourOf(m_resultPalette.color(QPalette::Disabled, QPalette::Text))});
     for (form::Input input : form::allInputs) {
         QLineEdit* edit = field(input);
-        const bool invalid = marks.isInvalid(input);
-        QPalette palette = edit->palette();
-        const QPalette& own = QApplication::palette(edit);
-        for (QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::Base,
-                             invalid ? qColor(colours.invalidBase)
-                                     : own.color(group, QPalette::Base));
-        edit->setPalette(palette);
+        teilwerk::ui::markInvalid(edit, marks.isInvalid(input), colours.invalidBase);
         edit->setAccessibleDescription(QString::fromStdU16String(m_form.markDescription(input)));
     }
     for (form::Result r : form::allResults) {

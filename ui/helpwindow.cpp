@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "helpwindow.h"
 
+#include "marks.h"
 #include "scaling.h"
 #include "tooltips.h"
 
@@ -27,14 +28,8 @@ namespace {
 
 namespace form = teilwerk::form;
 
-QColor qColor(form::FormColor c) {
-    return {c.red, c.green, c.blue};
-}
-
-form::FormColor colourOf(const QColor& c) {
-    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
-            static_cast<unsigned char>(c.blue())};
-}
+using teilwerk::ui::colourOf;
+using teilwerk::ui::qColor;
 
 QString qs(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -243,15 +238,11 @@ void TfrmHilfe::showSection(const form::ProbeschnittResult& result) {
     for (form::Probemass mass : form::allProbemasse) {
         QLineEdit* edit = field(mass);
         // As the main window marks its inputs, on the scheme's own colours.
-        QPalette palette = edit->palette();
         const QPalette& own = QApplication::palette(edit);
-        const QColor invalid = qColor(form::invalidInputBackground(
-            colourOf(own.color(QPalette::Base)), colourOf(own.color(QPalette::Text))));
-        for (QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::Base,
-                             result.isInvalid(mass) ? invalid : own.color(group, QPalette::Base));
-        edit->setPalette(palette);
+        teilwerk::ui::markInvalid(
+            edit, result.isInvalid(mass),
+            form::invalidInputBackground(colourOf(own.color(QPalette::Base)),
+                                         colourOf(own.color(QPalette::Text))));
         edit->setAccessibleDescription(qs(m_section.markDescription(mass)));
     }
     const QString lines = qs(m_section.resultText());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
-#include "editkeys.h"
+#include "controls.h"
 #include "errorbox.h"
 #include "helpwindow.h"
 #include "regionalformat.h"
@@ -35,14 +35,6 @@ FormLayout loadLayout(HINSTANCE instance) {
         throw std::runtime_error("Die Ressource TFRMMAIN fehlt");
     return form::parseForm(
         std::string_view(static_cast<const char*>(bytes), SizeofResource(instance, info)));
-}
-
-std::wstring textOf(HWND control) {
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
 }
 
 SIZE textExtent(HFONT font, const std::u16string& text) {
@@ -328,14 +320,9 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
 }
 
 void TfrmMain::createToolTips(HINSTANCE instance, const FormLayout& layout) {
-    m_tips = CreateWindowExW(
-        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-        WS_POPUP | TTS_NOPREFIX | (form::tooltipsWhileInactive ? TTS_ALWAYSTIP : 0), CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, instance, nullptr);
+    m_tips = teilwerk::win32::createToolTipControl(instance, Handle());
     if (!m_tips)
         throw std::runtime_error("Die Tooltips lassen sich nicht anlegen");
-    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_INITIAL, form::tooltipWakeUpMs);
-    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, form::tooltipDurationMs);
 
     m_tipTexts.reserve(m_byName.size()); // no text moves once a tool points at it
     const auto add = [&](const FormControl& c) {
@@ -454,7 +441,7 @@ bool TfrmMain::isOutOfDateResult(HWND control) const {
 }
 
 void TfrmMain::onInputChanged(HWND control, form::Input input) {
-    std::wstring text = textOf(control);
+    std::wstring text = teilwerk::win32::windowText(control);
     // Wine's edit control reports one undo twice: EN_CHANGE once it has put the old text back and
     // again once it has selected it, both while it handles the one key message. A user makes at
     // most one change per delivered message, so a second report of the same field and text within

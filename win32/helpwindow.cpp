@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "helpwindow.h"
 
-#include "editkeys.h"
+#include "controls.h"
 #include "wide.h"
 
 #include <teilwerk/form/colours.h>
@@ -275,14 +275,9 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
     updateColours();
 
     // With the main window's rules for when and how long a tooltip shows.
-    m_tips = CreateWindowExW(
-        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-        WS_POPUP | TTS_NOPREFIX | (form::tooltipsWhileInactive ? TTS_ALWAYSTIP : 0), CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, instance, nullptr);
+    m_tips = teilwerk::win32::createToolTipControl(instance, Handle());
     if (!m_tips)
         return; // the section works without its tooltips
-    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_INITIAL, form::tooltipWakeUpMs);
-    SendMessageW(m_tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, form::tooltipDurationMs);
     const auto addTip = [&](HWND control, std::u16string_view text) {
         TTTOOLINFOW ti{};
         ti.cbSize = sizeof ti;
@@ -345,24 +340,22 @@ void TfrmHilfe::setMeasured(std::optional<form::Probemass> measured) {
 
 void TfrmHilfe::onCommand(HWND control, int code) {
     for (form::Probemass mass : form::allProbemasse) {
-        if (control == field(mass) && code == EN_SETFOCUS) {
+        if (control != field(mass))
+            continue;
+        switch (code) {
+        case EN_SETFOCUS:
             setMeasured(mass);
-            return;
-        }
-        if (control == field(mass) && code == EN_KILLFOCUS) {
+            break;
+        case EN_KILLFOCUS:
             setMeasured(std::nullopt);
-            return;
-        }
-    }
-    for (form::Probemass mass : form::allProbemasse)
-        if (control == field(mass) && code == EN_CHANGE) {
-            const int length = GetWindowTextLengthW(control);
-            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-            text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
-            m_section.textChanged(m_form, mass, utf16(text));
+            break;
+        case EN_CHANGE:
+            m_section.textChanged(m_form, mass, utf16(teilwerk::win32::windowText(control)));
             showSection();
-            return;
+            break;
         }
+        return;
+    }
     if (control == m_takeOver && code == BN_CLICKED) {
         // The main window takes it as a user's edit; its change comes back through mainChanged.
         if (const std::optional<std::u16string> thickness = m_section.thickness())
@@ -421,9 +414,7 @@ void TfrmHilfe::createWindow(HINSTANCE instance, HWND owner) {
 }
 
 int TfrmHilfe::textHeightFor(HWND control, int width) const {
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    const std::wstring text = teilwerk::win32::windowText(control);
     HDC dc = GetDC(control);
     HGDIOBJ old = SelectObject(dc, m_font);
     RECT box{0, 0, width, 0};
@@ -464,10 +455,7 @@ void TfrmHilfe::layOut() {
 }
 
 void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
-    std::wstring noteNow(static_cast<std::size_t>(GetWindowTextLengthW(m_note)) + 1, L'\0');
-    noteNow.resize(static_cast<std::size_t>(
-        GetWindowTextW(m_note, noteNow.data(), static_cast<int>(noteNow.size()))));
-    if (utf16(noteNow) != std::u16string_view(drawing.note)) {
+    if (utf16(teilwerk::win32::windowText(m_note)) != std::u16string_view(drawing.note)) {
         SetWindowTextW(m_note, wide(drawing.note));
         describe(m_note, form::accessibleTextOf(form::HelpPart::Note, drawing));
         layOut();
