@@ -14,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace teilwerk;
@@ -364,16 +365,23 @@ TEST_F(HelpPictureTest, PensMarginsAndArrowheadsGrowWithTheTextHeight) {
     EXPECT_EQ(onlyOp(at20, Part::Workpiece, DrawOp::Kind::Polygon).penWidth, 1.875);
     EXPECT_EQ(onlyOp(at16, Part::Kerf, DrawOp::Kind::Polygon).penWidth, 1);
     EXPECT_EQ(onlyOp(at20, Part::Kerf, DrawOp::Kind::Polygon).penWidth, 1.25);
-    // The drawing's extent fills the area but for the margin, on one axis, and is centred.
+    // The drawing's extent fills the area but for the margin, on one axis, and is centred on both:
+    // in the area above, which leaves room above and below, and in a wide one, which leaves it on
+    // the sides.
     const SetupDrawing d = form.setupDrawing();
-    for (const auto& [p, margin] : {std::pair{&at16, 8.0}, std::pair{&at20, 10.0}}) {
-        const double scale = std::min((area.width - 2 * margin) / (d.right - d.left),
-                                      (area.height - 2 * margin) / (d.top - d.bottom));
-        const Box table = boxOf(onlyOp(*p, Part::Table, DrawOp::Kind::Polygon).points);
+    const FormSize wide{900, 200};
+    for (const auto& [p, size, margin] : {std::tuple{at16, area, 8.0}, std::tuple{at20, area, 10.0},
+                                          std::tuple{helpPicture(d, wide, measure), wide, 8.0}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const double scale = std::min((size.width - 2 * margin) / (d.right - d.left),
+                                      (size.height - 2 * margin) / (d.top - d.bottom));
+        const Box table = boxOf(onlyOp(p, Part::Table, DrawOp::Kind::Polygon).points);
         const Box tableMm = boxOf(d.shapes.at(0).outline);
         EXPECT_NEAR(table.right - table.left, scale * (tableMm.right - tableMm.left), tolerance);
-        const double left = (area.width - scale * (d.right - d.left)) / 2;
+        const double left = (size.width - scale * (d.right - d.left)) / 2;
         EXPECT_NEAR(table.left, left + (tableMm.left - d.left) * scale, tolerance);
+        const double top = (size.height - scale * (d.top - d.bottom)) / 2;
+        EXPECT_NEAR(table.top, top + (d.top - tableMm.bottom) * scale, tolerance); // y turned
     }
 }
 

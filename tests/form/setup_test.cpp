@@ -55,6 +55,21 @@ std::pair<Point, Point> bandEnds(const SetupDrawing& d) {
     return {bottom, top};
 }
 
+struct Box {
+    double left, bottom, right, top;
+};
+
+Box boxOf(const std::vector<Point>& outline) {
+    Box box{outline.at(0).x, outline.at(0).y, outline.at(0).x, outline.at(0).y};
+    for (const Point& p : outline) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::min(box.bottom, p.y);
+        box.top = std::max(box.top, p.y);
+    }
+    return box;
+}
+
 bool allFinite(const SetupDrawing& d) {
     const auto ok = [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
     for (const Shape& s : d.shapes)
@@ -88,6 +103,9 @@ TEST_F(SetupTest, TheDrawingMatchesTheNumbersOfTheWorkedExamples) {
         {u"3,0", u"-30", u"20", u"100", 0, u"54,04", +1}, // a negative angle mirrors the lean
         {u"3,0", u"30", u"-20", u"100", 0, u"54,04", +1}, // and so does a negative height
         {u"2,5", u"15", u"60", u"40", 1, u"26,74", +1},
+        // A piece so small that each corner lies less than a square millimetre's cross product
+        // from the band's edges: the halves are cut there all the same.
+        {u"0,1", u"30", u"0,5", u"0,8", 0, u"0,20", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(toUtf8(c.winkel) + " " + toUtf8(c.hoehe) + " " + std::to_string(c.itemIndex));
@@ -131,6 +149,12 @@ TEST_F(SetupTest, TheDrawingMatchesTheNumbersOfTheWorkedExamples) {
         EXPECT_EQ(d.angle->fromDegrees, 90);
         EXPECT_NEAR(std::abs(d.angle->toDegrees - 90), std::abs(s.Winkel), 1e-9);
         EXPECT_EQ(d.angle->text, std::u16string(c.winkel) + u"°");
+        // The table runs under the whole workpiece and out past the fence on both sides.
+        const Box table = boxOf(shapeOf(d, Part::Table)->outline);
+        const Box fence = boxOf(shapeOf(d, Part::Fence)->outline);
+        EXPECT_LT(table.left, -s.Breite);
+        EXPECT_GT(table.right, fence.right);
+        EXPECT_EQ(fence.left, 0);
         // Everything drawn lies inside the extent shown.
         for (const Shape& shape : d.shapes)
             for (const Point& p : shape.outline)

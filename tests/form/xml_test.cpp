@@ -10,14 +10,14 @@ using namespace teilwerk::form;
 
 TEST(XmlReader, ReadsElementsAttributesTextAndEntities) {
     const XmlElement root = parseXml("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- c -->"
-                                     "<a x='1' y=\"&quot;2&quot;\"><b>T&amp;C &#xE4;&#252;</b>"
+                                     "<a x='1' y=\"&quot;2&quot;\"><b>T&amp;C &#xE4;&#252;&#39;</b>"
                                      "<!-- inside --><c/></a>\n");
     EXPECT_EQ(root.name, "a");
     EXPECT_EQ(root.attribute("x"), "1");
     EXPECT_EQ(root.attribute("y"), "\"2\"");
     EXPECT_EQ(root.attribute("z"), "");
     ASSERT_EQ(root.children.size(), 2u);
-    EXPECT_EQ(root.child("b")->text, "T&C \xC3\xA4\xC3\xBC");
+    EXPECT_EQ(root.child("b")->text, "T&C \xC3\xA4\xC3\xBC'");
     EXPECT_NE(root.child("c"), nullptr);
     EXPECT_EQ(root.child("d"), nullptr);
 }
