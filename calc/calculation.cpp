@@ -60,12 +60,17 @@ void store(double& field, long double value) {
     field = narrowed;
 }
 
+// The kerf in extended precision; throws EMathError where the recalculation fails.
+long double kerf(double Winkel, double Dicke) {
+    const long double r = div(mul(pi, Winkel), 180.0L);
+    const long double c = checked(cosine(r));
+    return div(Dicke, c);
+}
+
 void kerfBlock(const CalcInputs& in, char16_t separator, CalcState& s, CalcOutputs& out) {
     store(s.Winkel, textToNumber(in.Winkel, separator));
     store(s.Dicke, textToNumber(in.Dicke, separator));
-    const long double r = div(mul(pi, s.Winkel), 180.0L);
-    const long double c = checked(cosine(r));
-    store(s.Schnitt, div(s.Dicke, c));
+    store(s.Schnitt, kerf(s.Winkel, s.Dicke));
     out.Schnitt = numberToText(s.Schnitt, separator);
 }
 
@@ -95,6 +100,14 @@ void setDefaults(CalcState& s) {
     s.Richtung = -1;
     s.Dicke = 3.0;
     s.Winkel = 45.0;
+}
+
+std::optional<long double> kerfWidth(double Winkel, double Dicke) {
+    try {
+        return kerf(Winkel, Dicke);
+    } catch (const EMathError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<long double> fenceDistance(std::int8_t Richtung, double Hoehe, double Breite,

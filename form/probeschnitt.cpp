@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace teilwerk::form {
@@ -74,12 +75,143 @@ class FlagsKept {
     std::fexcept_t m_flags{};
 };
 
-ProbeschnittResult refused(ProbeschnittResult result, std::u16string why) {
-    result.refusal = std::move(why);
-    return result;
+// The refusal alone, with the fields' marks: no line worked out before it stays.
+ProbeschnittResult refused(const ProbeschnittResult& result, std::u16string why) {
+    ProbeschnittResult alone;
+    alone.invalid = result.invalid;
+    alone.refusal = std::move(why);
+    return alone;
 }
 
 constexpr std::u16string_view tooLarge = u"Mit so großen Werten lässt sich nicht rechnen.";
+
+constexpr long double degree = std::numbers::pi_v<long double> / 180.0L;
+
+// A difference of caliper readings in thousandths of a millimetre, rounded, so that a decimal
+// 0,05 that the doubles of the texts put a hair to either side is 50. |D| * 1000 is exact in the
+// extended format for a double D (53 + 10 bits).
+long double thousandths(long double difference) {
+    return std::round(std::abs(difference) * 1000.0L);
+}
+
+// More than a caliper can tell: above 0,05 mm. Two readings 0,05 apart may be one width read
+// twice.
+bool beyondCaliper(long double difference) {
+    return thousandths(difference) > 50.0L;
+}
+
+// The lean the saw really cut, from the top face, toward the fence counted positive; otherWay
+// when it leaned against the main window's direction.
+struct Lean {
+    long double degrees;
+    bool otherWay;
+};
+
+struct MainSetUp {
+    std::int8_t Richtung;
+    double Hoehe, Breite, Winkel;
+};
+
+// A set-up: the thickness text for the main window, and the kerf and fence of the set-up, exact
+// but for the rounding to doubles, whose texts the main window shows once its thickness field
+// holds that text.
+struct SetUp {
+    std::u16string dicke;
+    double Schnitt, Anschlag;
+};
+
+// The recalculation's kerf and fence for a thickness text, as the main window would store them
+// after reading it; empty where it would fail.
+std::optional<SetUp> recalculated(const MainSetUp& m, std::u16string dicke, char16_t separator) {
+    double Dicke = 0;
+    try {
+        Dicke = static_cast<double>(textToNumber(dicke, separator));
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+    const std::optional<long double> kerf = kerfWidth(m.Winkel, Dicke);
+    const std::optional<double> Schnitt = kerf ? shown(*kerf) : std::nullopt;
+    if (!Schnitt)
+        return std::nullopt;
+    const std::optional<long double> fence =
+        fenceDistance(m.Richtung, m.Hoehe, m.Breite, m.Winkel, *Schnitt);
+    const std::optional<double> Anschlag = fence ? shown(*fence) : std::nullopt;
+    if (!Anschlag)
+        return std::nullopt;
+    return SetUp{std::move(dicke), *Schnitt, *Anschlag};
+}
+
+// A thickness written with that many decimals, rounded to nearest, as the user would type it;
+// units is the value in those decimals' units, at most 2^62.
+std::u16string fixedText(long long units, int decimals, char16_t separator) {
+    std::u16string digits;
+    for (long long n = units; n > 0 || static_cast<int>(digits.size()) <= decimals; n /= 10)
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+    digits.insert(digits.end() - decimals, separator);
+    return digits;
+}
+
+// Thicknesses of more than 2^62 ten-thousandths of a millimetre are not written out.
+constexpr long double largestUnits = 0x1p62L;
+
+bool setUpTooLarge(double kerf, double width) {
+    return kerf >= 1e12 || width >= 1e12;
+}
+
+// The set-up for the next cut: at the main window's angle, with the thickness that cut the kerf k
+// at the angle the saw really cut (the main window's, unless the top face told otherwise). Its
+// thickness text has two decimals, or as many up to four as the main window needs to show the
+// kerf and fence of that exact thickness, to the hundredth. Where four decimals are too coarse
+// (a blade all but flat, whose kerf a ten-thousandth of a millimetre moves by more than a
+// hundredth), there is none.
+std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegrees,
+                              char16_t separator) {
+    if (setUpTooLarge(k, m.Breite))
+        return std::nullopt;
+    const std::optional<long double> thickness =
+        thicknessForKerf(static_cast<double>(cutDegrees), k);
+    if (!thickness || !(*thickness > 0))
+        return std::nullopt;
+    // The kerf and fence of the exact thickness at the main window's angle.
+    const std::optional<long double> kerf =
+        cutDegrees == std::abs(m.Winkel) ? std::optional<long double>(k)
+                                         : kerfWidth(m.Winkel, static_cast<double>(*thickness));
+    const std::optional<double> Schnitt = kerf ? shown(*kerf) : std::nullopt;
+    if (!Schnitt)
+        return std::nullopt;
+    const std::optional<long double> fence =
+        fenceDistance(m.Richtung, m.Hoehe, m.Breite, m.Winkel, *Schnitt);
+    const std::optional<double> Anschlag = fence ? shown(*fence) : std::nullopt;
+    if (!Anschlag)
+        return std::nullopt;
+    const std::u16string kerfText = numberToText(*Schnitt, separator);
+    const std::u16string fenceText = numberToText(*Anschlag, separator);
+    const auto matches = [&](const SetUp& s) {
+        return numberToText(s.Schnitt, separator) == kerfText &&
+               numberToText(s.Anschlag, separator) == fenceText;
+    };
+
+    long double scale = 100;
+    for (int decimals = 2; decimals <= 4; ++decimals, scale *= 10) {
+        const long double units = std::round(*thickness * scale);
+        if (!(units < largestUnits))
+            return std::nullopt;
+        // Next to a hundredth's edge the nearest text may land on its other side, where one of
+        // its neighbours does not.
+        const auto n = static_cast<long long>(units);
+        for (const long long tried :
+             decimals < 4 ? std::initializer_list<long long>{n}
+                          : std::initializer_list<long long>{n, n - 1, n + 1, n - 2, n + 2}) {
+            if (tried <= 0)
+                continue;
+            const std::optional<SetUp> s =
+                recalculated(m, fixedText(tried, decimals, separator), separator);
+            if (s && matches(*s))
+                return SetUp{s->dicke, *Schnitt, *Anschlag};
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -99,7 +231,7 @@ std::vector<std::u16string> ProbeschnittResult::lines() const {
     if (!refusal.empty())
         return {refusal};
     std::vector<std::u16string> shownLines;
-    for (const std::u16string* line : {&kerf, &fence, &angle, &warning})
+    for (const std::u16string* line : {&kerf, &angle, &warning, &fence})
         if (!line->empty())
             shownLines.push_back(*line);
     return shownLines;
@@ -160,51 +292,80 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
     if (!(*k > 0 && *k < B))
         return refused(result, u"Die Hälften sind zusammen so breit wie das Werkstück oder "
                                u"breiter; prüfen Sie die Maße.");
+    // The top of the fence half and of the other half, both on the piece's top face: a cut that
+    // left the piece through a side has no such top.
+    if (top && !(aTop < B - *k))
+        return refused(result, quoted(Probemass::AnschlagOben) + u" muss über null und unter " +
+                                   writeNumber(B - *k, sep) +
+                                   u" mm (Breite minus Schnittbreite) liegen.");
 
-    std::optional<double> delta;
+    // The lean, toward the fence counted positive: "nach rechts", or the fence half narrower on
+    // top. The main window's angle is what the user means to cut; the top face tells what the
+    // saw really cut, once it differs by more than a caliper can tell.
+    const long double mainLean = static_cast<long double>(R) * W;
+    std::optional<Lean> realLean;
     if (top) {
-        delta = shown((B - static_cast<long double>(*k)) / 2 -
-                      (static_cast<long double>(a) + aTop) / 2);
-    } else if (const std::optional<long double> fence = fenceDistance(R, H, B, W, *k)) {
-        delta = shown(*fence - a);
-    }
-    const std::optional<long double> thicknessExtended = thicknessForKerf(W, *k);
-    const std::optional<double> thickness =
-        thicknessExtended ? shown(*thicknessExtended) : std::nullopt;
-    if (!delta || !thickness)
-        return refused(result, std::u16string(tooLarge));
-
-    result.kerf = u"Gemessene Schnittbreite: " + writeNumber(*k, sep) + u" mm";
-    // Below 0,05 to the thousandth, so that a decimal 0,05 that the doubles of the texts put a
-    // hair below is still 0,05. |D| * 1000 is exact in the extended format (53 + 10 bits).
-    if (std::round(std::abs(static_cast<long double>(*delta)) * 1000.0L) < 50.0L)
-        result.fence = u"Der Anschlag stimmt.";
-    else
-        result.fence = u"Anschlag " + writeNumber(std::abs(*delta), sep) +
-                       (*delta > 0 ? u" mm vom Sägeblatt weg verschieben"
-                                   : u" mm zum Sägeblatt hin verschieben");
-    // A thickness that shows as 0,00 (near 90 degrees) would give no kerf at all: nothing to take.
-    if (std::round(std::abs(static_cast<long double>(*thickness)) * 100.0L) > 0)
-        result.thickness = writeNumber(*thickness, sep);
-
-    if (top) {
-        constexpr long double degree = std::numbers::pi_v<long double> / 180.0L;
-        // Toward the fence counted positive: the fence half narrower on top, or "nach rechts".
         const long double measuredLean =
             std::atan((a - static_cast<long double>(aTop)) / H) / degree;
-        const long double mainLean = static_cast<long double>(R) * W;
         result.angle = u"Tatsächlicher Winkel: " + writeAngle(std::abs(measuredLean), sep);
-        if (std::abs(mainLean - measuredLean) > 0.2L) {
-            if (mainLean * measuredLean < 0)
+        const long double expectedTop = a - H * std::tan(mainLean * degree);
+        if (beyondCaliper(aTop - expectedTop)) {
+            // The other way only when the top face shows a lean at all.
+            const bool otherWay = mainLean * measuredLean < 0 && beyondCaliper(a - aTop);
+            if (otherWay)
                 result.warning = u"Achtung: Das Sägeblatt war andersherum geneigt als im "
                                  u"Hauptfenster eingestellt; prüfen Sie die Richtung.";
-            else
+            else if (writeAngle(std::abs(measuredLean), sep) != writeAngle(std::abs(mainLean), sep))
                 result.warning = u"Achtung: Die Säge schnitt mit " +
                                  writeAngle(std::abs(measuredLean), sep) + u" statt " +
                                  writeAngle(std::abs(mainLean), sep) +
                                  u"; prüfen Sie die Winkelskala.";
+            if (!result.warning.empty())
+                realLean = Lean{measuredLean, otherWay};
         }
     }
+
+    // The set-up for the next cut, at the main window's angle: the blade's real thickness, which
+    // cut the kerf k at the angle the saw really cut, and the kerf and fence it gives there.
+    const std::optional<SetUp> setUp =
+        setUpFor({R, H, B, W}, *k, realLean ? std::abs(realLean->degrees) : std::abs(W), sep);
+    if (!setUp) {
+        if (setUpTooLarge(*k, B))
+            return refused(result, std::u16string(tooLarge));
+        return refused(result, u"Bei diesem Winkel ergibt keine Sägeblattdicke die gemessene "
+                               u"Schnittbreite; prüfen Sie den Winkel im Hauptfenster.");
+    }
+    if (!(std::abs(H * std::tan(static_cast<long double>(W) * degree)) < B - setUp->Schnitt))
+        return refused(result, u"Der Winkel im Hauptfenster ist zu steil: der Schnitt träte "
+                               u"seitlich aus dem Werkstück aus.");
+    const std::optional<double> delta = shown(static_cast<long double>(setUp->Anschlag) - a);
+    if (!delta)
+        return refused(result, std::u16string(tooLarge));
+
+    result.kerf = u"Gemessene Schnittbreite: " + writeNumber(*k, sep) + u" mm";
+    const std::u16string fenceText = writeNumber(setUp->Anschlag, sep);
+    // The fence moves from 0,05 on: the smallest step the lines show.
+    const bool fenceRight = thousandths(*delta) < 50.0L;
+    const std::u16string move =
+        u"Anschlag " + writeNumber(std::abs(*delta), sep) +
+        (*delta > 0 ? u" mm vom Sägeblatt weg verschieben" : u" mm zum Sägeblatt hin verschieben") +
+        u" (auf " + fenceText + u" mm)";
+    if (!realLean) {
+        result.fence = fenceRight ? u"Der Anschlag stimmt." : move;
+    } else {
+        const auto direction = [&](long double lean) -> std::u16string {
+            if (!realLean->otherWay)
+                return u"";
+            return lean < 0 ? u" nach links" : u" nach rechts";
+        };
+        result.fence = u"Stellen Sie die Säge auf " + writeAngle(std::abs(mainLean), sep) +
+                       direction(mainLean) + u" (sie schnitt " +
+                       writeAngle(std::abs(realLean->degrees), sep) + direction(realLean->degrees) +
+                       u"). Dann: Schnittbreite " + writeNumber(setUp->Schnitt, sep) + u" mm, " +
+                       (fenceRight ? u"der Anschlag stimmt (" + fenceText + u" mm)." : move + u".");
+    }
+    result.thickness = setUp->dicke;
+    result.setUp = ProbeschnittSetUp{setUp->dicke, writeNumber(setUp->Schnitt, sep), fenceText};
     return result;
 }
 

@@ -3,13 +3,17 @@
 // tiny values, and texts of any bytes. The input:
 //   byte 0: bit 0 the separator (0 ',', 1 '.'); bits 1-3 width, height, angle not available;
 //           bit 4: the measures are three doubles, written as the window writes numbers, instead
-//           of three texts
+//           of three texts; bit 5: width, height and angle are typed into the main window as the
+//           texts the window writes for those doubles, and the section reads them from there
 //   byte 1: the direction, any 8-bit value
 //   bytes 2-25: width, height and angle, doubles
 //   the rest: three doubles, or three texts split at '\n', one byte per character
 // Beyond sanitizer findings, it aborts when a line shows NAN or INF, when a refusal comes with
 // other lines or without one, when the thickness does not read back to a finite value above zero,
-// or when the call leaves a floating-point flag or the format record changed.
+// or when the call leaves a floating-point flag or the format record changed. With bit 5 it also
+// takes the thickness over: the main window's recalculation must then show exactly the kerf and
+// fence of the set-up that the section advised.
+#include <teilwerk/calculation.h>
 #include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/numbertext.h>
 
@@ -71,12 +75,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const ProbeschnittInputs in{mainValue(doubleAt(data + 2), flags & 2),
-                                mainValue(doubleAt(data + 10), flags & 4),
-                                mainValue(doubleAt(data + 18), flags & 8),
-                                static_cast<std::int8_t>(data[1]),
-                                {texts[0], texts[1], texts[2]},
-                                separator};
+    // The main window's width, height and angle: the doubles, or the texts the window writes for
+    // them, read back as it reads its fields.
+    const bool typed = flags & 32;
+    std::u16string mainTexts[3];
+    double mainValues[3];
+    for (int i = 0; i < 3; ++i) {
+        mainValues[i] = doubleAt(data + 2 + i * sizeof(double));
+        if (typed) {
+            mainTexts[i] = numberToText(mainValues[i], separator);
+            try {
+                mainValues[i] = static_cast<double>(textToNumber(mainTexts[i], separator));
+            } catch (const EConvertError&) {
+                return 0; // "NAN" and "INF" do not read: the main window has no such value
+            }
+        }
+    }
+    const ProbeschnittInputs in{
+        mainValue(mainValues[0], flags & 2), mainValue(mainValues[1], flags & 4),
+        mainValue(mainValues[2], flags & 8), static_cast<std::int8_t>(data[1]),
+        {texts[0], texts[1], texts[2]},      separator};
     std::feclearexcept(FE_ALL_EXCEPT);
     const ProbeschnittResult r = evaluateProbeschnitt(in);
     if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
@@ -98,6 +116,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const EConvertError&) {
             fail("a thickness that does not read");
         }
+    }
+    if (r.thickness.has_value() != r.setUp.has_value() ||
+        (r.setUp && *r.thickness != r.setUp->Dicke))
+        fail("a thickness to take over without its set-up, or another one");
+    if (r.thickness) {
+        const std::size_t point = r.thickness->find(separator);
+        if (point == std::u16string::npos || r.thickness->size() - point - 1 > 4)
+            fail("a thickness with no decimals or more than four");
+    }
+    if (typed && r.setUp && !(flags & 14)) {
+        CalcState state{};
+        setDefaults(state);
+        const CalcOutputs out = recalculate(
+            state,
+            {mainTexts[2], r.setUp->Dicke, mainTexts[1], mainTexts[0], in.Richtung < 0 ? 0 : 1},
+            separator);
+        if (out.Schnitt != r.setUp->Schnitt || out.Anschlag != r.setUp->Anschlag)
+            fail("the thickness taken over gives another kerf or fence than the section's");
     }
     std::feclearexcept(FE_ALL_EXCEPT);
     return 0;

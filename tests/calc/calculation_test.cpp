@@ -107,8 +107,14 @@ TEST_F(Recalculation, WorkedExamples) {
         const CalcOutputs out = run(tc.winkel, tc.dicke, tc.hoehe, tc.breite, tc.itemIndex);
         EXPECT_EQ(out.Schnitt, text(tc.kerf));
         EXPECT_EQ(out.Anschlag, text(tc.fence));
-        // The fence formula on its own gives what the block stored, and fails where it failed.
+        // The kerf and fence formulas on their own give what the blocks stored, and fail where
+        // they failed.
         const CalcState& s = state;
+        const std::optional<long double> kerf = teilwerk::kerfWidth(s.Winkel, s.Dicke);
+        ASSERT_EQ(kerf && std::isfinite(static_cast<double>(*kerf)), out.Schnitt.has_value());
+        if (kerf) {
+            EXPECT_EQ(static_cast<double>(*kerf), s.Schnitt);
+        }
         const std::optional<long double> fence =
             teilwerk::fenceDistance(s.Richtung, s.Hoehe, s.Breite, s.Winkel, s.Schnitt);
         ASSERT_EQ(fence.has_value(), out.Anschlag.has_value());

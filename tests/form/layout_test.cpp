@@ -82,6 +82,11 @@ TEST(FormLayout, HoldsTheWindowInCreationAndTabOrder) {
     EXPECT_EQ(form.find("rbRechts")->toolTip, u"vom Anschlag weg (links) oder zum Anschlag hin");
     EXPECT_FALSE(form.find("edAnschlag")->enabled);
     EXPECT_EQ(form.find("edSchnitt")->disabledBase, (FormColor{192, 192, 192}));
+    // A channel's ends read as they stand: black and white are colours too.
+    const FormLayout ends = parseForm(
+        formWith("<disabled>", "<disabled><colorrole role='Base'><brush><color><red>0</red>"
+                               "<green>255</green><blue>0</blue></color></brush></colorrole>"));
+    EXPECT_EQ(ends.find("edAnschlag")->disabledBase, (FormColor{0, 255, 0}));
     // Each field is named after its caption: the label's buddy.
     std::string buddies;
     for (const char* label : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"})

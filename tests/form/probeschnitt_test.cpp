@@ -22,16 +22,21 @@ namespace {
 
 constexpr int nachLinks = -1, nachRechts = 1;
 
+// The main window's width, height and angle as typed, and its direction.
 struct MainWindow {
-    double Breite = 100, Hoehe = 20, Winkel = 45;
+    const char16_t *Breite = u"100", *Hoehe = u"20", *Winkel = u"45";
     int Richtung = nachLinks;
 };
 
+double read(std::u16string_view text, char16_t separator) {
+    return static_cast<double>(textToNumber(text, separator));
+}
+
 ProbeschnittResult evaluate(const MainWindow& s, std::u16string_view a, std::u16string_view b,
                             std::u16string_view aTop, char16_t separator = u',') {
-    ProbeschnittInputs in{MainValue::current(s.Breite),
-                          MainValue::current(s.Hoehe),
-                          MainValue::current(s.Winkel),
+    ProbeschnittInputs in{MainValue::current(read(s.Breite, separator)),
+                          MainValue::current(read(s.Hoehe, separator)),
+                          MainValue::current(read(s.Winkel, separator)),
                           s.Richtung,
                           {a, b, aTop},
                           separator};
@@ -40,6 +45,24 @@ ProbeschnittResult evaluate(const MainWindow& s, std::u16string_view a, std::u16
 
 std::string utf8(std::u16string_view text) {
     return teilwerk::toUtf8(text);
+}
+
+// The main window's recalculation once the thickness is typed into it: it shows the kerf and
+// fence of the set-up that the section advised.
+void expectTheMainWindowShowsTheSetUp(const MainWindow& s, const ProbeschnittResult& r,
+                                      char16_t separator) {
+    ASSERT_TRUE(r.setUp);
+    EXPECT_EQ(r.thickness, r.setUp->Dicke);
+    CalcState state{};
+    setDefaults(state);
+    const CalcOutputs out = recalculate(
+        state, {s.Winkel, r.setUp->Dicke, s.Hoehe, s.Breite, s.Richtung < 0 ? 0 : 1}, separator);
+    EXPECT_EQ(utf8(out.Schnitt.value_or(u"(none)")), utf8(r.setUp->Schnitt));
+    EXPECT_EQ(utf8(out.Anschlag.value_or(u"(none)")), utf8(r.setUp->Anschlag));
+    // The lines name that fence, unless it stays where it is.
+    if (r.fence != u"Der Anschlag stimmt.") {
+        EXPECT_NE(r.fence.find(r.setUp->Anschlag + u" mm)"), std::u16string::npos) << utf8(r.fence);
+    }
 }
 
 constexpr const char16_t* none = u"";
@@ -51,8 +74,16 @@ const std::u16string stimmt = u"Der Anschlag stimmt.";
 std::u16string kerf(std::u16string_view mm) {
     return u"Gemessene Schnittbreite: " + std::u16string(mm) + u" mm";
 }
-std::u16string fence(std::u16string_view mm, const std::u16string& way) {
-    return u"Anschlag " + std::u16string(mm) + way;
+std::u16string fence(std::u16string_view mm, const std::u16string& way, std::u16string_view to) {
+    return u"Anschlag " + std::u16string(mm) + way + u" (auf " + std::u16string(to) + u" mm)";
+}
+// The set-up at the main window's angle when the saw cut another: "auf 45,0° (sie schnitt
+// 44,0°)", with the leans named where the saw leaned the other way.
+std::u16string setTo(std::u16string_view set, std::u16string_view cut, std::u16string_view kerf,
+                     std::u16string_view fenceAdvice) {
+    return u"Stellen Sie die Säge auf " + std::u16string(set) + u" (sie schnitt " +
+           std::u16string(cut) + u"). Dann: Schnittbreite " + std::u16string(kerf) + u" mm, " +
+           std::u16string(fenceAdvice) + u".";
 }
 std::u16string angle(std::u16string_view degrees) {
     return u"Tatsächlicher Winkel: " + std::u16string(degrees) + u"°";
@@ -81,37 +112,45 @@ void expectShown(const Shown& c, char16_t separator = u',') {
     EXPECT_EQ(utf8(r.warning), utf8(c.warning));
     EXPECT_EQ(utf8(r.thickness.value_or(u"(none)")), utf8(c.thickness));
     EXPECT_EQ(r.invalid, (std::array<bool, 3>{}));
+    expectTheMainWindowShowsTheSetUp(c.setup, r, separator);
 }
 
 TEST(Probeschnitt, WorkedExampleAndTheDirections) {
-    const MainWindow links{100, 20, 45, nachLinks}, rechts{100, 20, 45, nachRechts};
-    const MainWindow minusLinks{100, 20, -45, nachLinks}, minusRechts{100, 20, -45, nachRechts};
+    const MainWindow links{u"100", u"20", u"45", nachLinks},
+        rechts{u"100", u"20", u"45", nachRechts};
+    const MainWindow minusLinks{u"100", u"20", u"-45", nachLinks},
+        minusRechts{u"100", u"20", u"-45", nachRechts};
     const Shown cases[] = {
         {"worked example: the fence half 0,40 too wide", links, u"38,10", u"57,30", none,
-         kerf(u"4,60"), fence(u"0,40", hin), u"", u"", u"3,25"},
-        // D = (57,30 - 57,41)/2: the decimal tie -0,055 lies a hair below in binary.
-        {"worked example with the top face: 44 degrees cut, the fence nearly right", links,
-         u"38,10", u"57,30", u"57,41", kerf(u"4,60"), fence(u"0,05", hin), angle(u"44,0"),
-         angleOff(u"44,0", u"45,0"), u"3,25"},
+         kerf(u"4,60"), fence(u"0,40", hin, u"37,70"), u"", u"", u"3,25"},
+        // The blade is 4,60 * cos 44° thick: at a true 45° it cuts 4,68.
+        {"worked example with the top face: the saw cut 44°", links, u"38,10", u"57,30", u"57,41",
+         kerf(u"4,60"), setTo(u"45,0°", u"44,0°", u"4,68", fence(u"0,44", hin, u"37,66")),
+         angle(u"44,0"), angleOff(u"44,0", u"45,0"), u"3,31"},
         {"nach rechts: the fence half 0,20 too narrow", rechts, u"57,50", u"37,90", none,
-         kerf(u"4,60"), fence(u"0,20", weg), u"", u"", u"3,25"},
+         kerf(u"4,60"), fence(u"0,20", weg, u"57,70"), u"", u"", u"3,25"},
         {"nach rechts: the fence half narrower on top", rechts, u"57,50", u"37,90", u"37,70",
-         kerf(u"4,60"), fence(u"0,10", weg), angle(u"44,7"), angleOff(u"44,7", u"45,0"), u"3,25"},
+         kerf(u"4,60"), setTo(u"45,0°", u"44,7°", u"4,62", fence(u"0,19", weg, u"57,69")),
+         angle(u"44,7"), angleOff(u"44,7", u"45,0"), u"3,27"},
         {"nach rechts, but the fence half wider on top", rechts, u"57,50", u"37,90", u"77,30",
-         kerf(u"4,60"), fence(u"19,70", hin), angle(u"44,7"), otherWay, u"3,25"},
+         kerf(u"4,60"),
+         setTo(u"45,0° nach rechts", u"44,7° nach links", u"4,62", fence(u"0,19", weg, u"57,69")),
+         angle(u"44,7"), otherWay, u"3,27"},
         {"nach links, but the fence half narrower on top", links, u"38,10", u"57,30", u"18,80",
-         kerf(u"4,60"), fence(u"19,25", weg), angle(u"44,0"), otherWay, u"3,25"},
+         kerf(u"4,60"),
+         setTo(u"45,0° nach links", u"44,0° nach rechts", u"4,68", fence(u"0,44", hin, u"37,66")),
+         angle(u"44,0"), otherWay, u"3,31"},
         {"-45 nach links is 45 nach rechts", minusLinks, u"57,50", u"37,90", none, kerf(u"4,60"),
-         fence(u"0,20", weg), u"", u"", u"3,25"},
+         fence(u"0,20", weg, u"57,70"), u"", u"", u"3,25"},
         {"-45 nach links is 45 nach rechts, with the top face", minusLinks, u"57,50", u"37,90",
-         u"37,70", kerf(u"4,60"), fence(u"0,10", weg), angle(u"44,7"), angleOff(u"44,7", u"45,0"),
-         u"3,25"},
+         u"37,70", kerf(u"4,60"), setTo(u"45,0°", u"44,7°", u"4,62", fence(u"0,19", weg, u"57,69")),
+         angle(u"44,7"), angleOff(u"44,7", u"45,0"), u"3,27"},
         {"-45 nach rechts is 45 nach links", minusRechts, u"38,10", u"57,30", none, kerf(u"4,60"),
-         fence(u"0,40", hin), u"", u"", u"3,25"},
+         fence(u"0,40", hin, u"37,70"), u"", u"", u"3,25"},
         {"-45 nach rechts leaning the way of 45 nach links", minusRechts, u"38,10", u"57,30",
-         u"58,10", kerf(u"4,60"), fence(u"0,40", hin), angle(u"45,0"), u"", u"3,25"},
+         u"58,10", kerf(u"4,60"), fence(u"0,40", hin, u"37,70"), angle(u"45,0"), u"", u"3,25"},
         {"0 degrees: the kerf is the thickness",
-         {100, 20, 0, nachRechts},
+         {u"100", u"20", u"0", nachRechts},
          u"47,70",
          u"47,70",
          u"47,70",
@@ -120,22 +159,25 @@ TEST(Probeschnitt, WorkedExampleAndTheDirections) {
          angle(u"0,0"),
          u"",
          u"4,60"},
+        // 3,25 would show the fence 48,38: the exact thickness 3,2527 needs a third decimal.
         {"0 degrees, but the saw cut 45",
-         {100, 20, 0, nachLinks},
+         {u"100", u"20", u"0", nachLinks},
          u"47,70",
          u"47,70",
          u"67,70",
          kerf(u"4,60"),
-         fence(u"10,00", hin),
+         setTo(u"0,0°", u"45,0°", u"3,25", fence(u"0,67", weg, u"48,37")),
          angle(u"45,0"),
          angleOff(u"45,0", u"0,0"),
-         u"4,60"},
-        {"within 0,2 degrees of the main window", links, u"38,10", u"57,31", u"58,03",
-         kerf(u"4,59"), fence(u"0,36", hin), angle(u"44,9"), u"", u"3,25"},
-        {"more than 0,2 degrees off", links, u"38,10", u"57,31", u"57,89", kerf(u"4,59"),
-         fence(u"0,29", hin), angle(u"44,7"), angleOff(u"44,7", u"45,0"), u"3,25"},
-        {"the other way by a hair, within 0,2 degrees of the vertical",
-         {100, 20, 0.1, nachLinks},
+         u"3,253"},
+        // The top face where 45° puts it, to within what a caliper can tell: 0,05 mm.
+        {"the top face 0,04 off", links, u"38,10", u"57,31", u"58,06", kerf(u"4,59"),
+         fence(u"0,40", hin, u"37,70"), angle(u"44,9"), u"", u"3,246"},
+        {"the top face 0,07 off", links, u"38,10", u"57,31", u"58,03", kerf(u"4,59"),
+         setTo(u"45,0°", u"44,9°", u"4,60", fence(u"0,40", hin, u"37,70")), angle(u"44,9"),
+         angleOff(u"44,9", u"45,0"), u"3,25"},
+        {"the other way by a hair, within 0,05 mm of the vertical",
+         {u"100", u"20", u"0,1", nachLinks},
          u"47,70",
          u"47,70",
          u"47,69",
@@ -144,54 +186,73 @@ TEST(Probeschnitt, WorkedExampleAndTheDirections) {
          angle(u"0,0"),
          u"",
          u"4,60"},
-        {"near 90 degrees the thickness shows 0,00: nothing to take",
-         {100, 20, 89.999, nachLinks},
+        // 0,10 mm off where 0,15° puts the top face, but the lean the other way is 0,05 mm over
+        // the height: one width read twice, no lean a caliper can tell.
+        {"0,15 nach links, and the top face 0,05 narrower",
+         {u"100", u"20", u"0,15", nachLinks},
+         u"47,70",
+         u"47,70",
+         u"47,65",
+         kerf(u"4,60"),
+         stimmt,
+         angle(u"0,1"),
+         u"",
+         u"4,60"},
+        // Measured to the thousandth, the kerf 4,605 lies on a hundredth's edge, which its double
+        // puts a hair below: 3,26 would show 4,61.
+        {"a kerf on a hundredth's edge", links, u"38,100", u"57,295", none, kerf(u"4,60"),
+         fence(u"0,40", hin, u"37,70"), u"", u"", u"3,256"},
+        // A measured kerf of 4,25 gives 4,25 back, not the 4,26 of a thickness of two decimals.
+        {"two decimals too coarse", links, u"38,10", u"57,65", none, kerf(u"4,25"),
+         fence(u"0,23", hin, u"37,88"), u"", u"", u"3,005"},
+        {"near 90 degrees the blade needs four decimals",
+         {u"100", u"1", u"89", nachLinks},
          u"47,70",
          u"47,70",
          none,
          kerf(u"4,60"),
-         fence(u"572958,00", hin),
+         fence(u"28,64", hin, u"19,06"),
          u"",
          u"",
-         u"(none)"},
+         u"0,0802"},
     };
     for (const Shown& c : cases)
         expectShown(c);
 }
 
-// The fence is right while the correction is below 0,05; at a vertical blade it is (b - a)/2
-// without the top face and (b - a')/2 with it. A decimal 0,05 is not below, whichever way the
-// doubles of the texts round it.
+// The fence is right while the correction is below 0,05; at a vertical blade it is (b - a)/2.
+// A decimal 0,05 is not below, whichever way the doubles of the texts round it.
 TEST(Probeschnitt, FenceIsRightBelowFiveHundredthsOnBothSides) {
-    const MainWindow vertical{100, 20, 0, nachLinks};
+    const MainWindow vertical{u"100", u"20", u"0", nachLinks};
     const Shown cases[] = {
         {"+0,04", vertical, u"47,70", u"47,78", none, kerf(u"4,52"), stimmt, u"", u"", u"4,52"},
-        {"+0,05", vertical, u"47,70", u"47,80", none, kerf(u"4,50"), fence(u"0,05", weg), u"", u"",
-         u"4,50"},
+        {"+0,05", vertical, u"47,70", u"47,80", none, kerf(u"4,50"), fence(u"0,05", weg, u"47,75"),
+         u"", u"", u"4,50"},
         {"-0,04", vertical, u"47,70", u"47,62", none, kerf(u"4,68"), stimmt, u"", u"", u"4,68"},
-        {"-0,05", vertical, u"47,70", u"47,60", none, kerf(u"4,70"), fence(u"0,05", hin), u"", u"",
-         u"4,70"},
+        {"-0,05", vertical, u"47,70", u"47,60", none, kerf(u"4,70"), fence(u"0,05", hin, u"47,65"),
+         u"", u"", u"4,70"},
         {"+0,049 with the top face", vertical, u"47,70", u"47,798", u"47,70", kerf(u"4,50"), stimmt,
          angle(u"0,0"), u"", u"4,50"},
         {"+0,05 with the top face", vertical, u"47,70", u"47,80", u"47,70", kerf(u"4,50"),
-         fence(u"0,05", weg), angle(u"0,0"), u"", u"4,50"},
+         fence(u"0,05", weg, u"47,75"), angle(u"0,0"), u"", u"4,50"},
         {"+0,051 with the top face", vertical, u"47,70", u"47,802", u"47,70", kerf(u"4,50"),
-         fence(u"0,05", weg), angle(u"0,0"), u"", u"4,50"},
+         fence(u"0,05", weg, u"47,75"), angle(u"0,0"), u"", u"4,50"},
         {"-0,049 with the top face", vertical, u"47,70", u"47,602", u"47,70", kerf(u"4,70"), stimmt,
          angle(u"0,0"), u"", u"4,70"},
         {"-0,05 with the top face", vertical, u"47,70", u"47,60", u"47,70", kerf(u"4,70"),
-         fence(u"0,05", hin), angle(u"0,0"), u"", u"4,70"},
+         fence(u"0,05", hin, u"47,65"), angle(u"0,0"), u"", u"4,70"},
         {"-0,051 with the top face", vertical, u"47,70", u"47,598", u"47,70", kerf(u"4,70"),
-         fence(u"0,05", hin), angle(u"0,0"), u"", u"4,70"},
+         fence(u"0,05", hin, u"47,65"), angle(u"0,0"), u"", u"4,70"},
     };
     for (const Shown& c : cases)
         expectShown(c);
 }
 
 TEST(Probeschnitt, DecimalPointReadsAndWritesWithThePoint) {
-    const MainWindow links{100, 20, 45, nachLinks};
+    const MainWindow links{u"100", u"20", u"45", nachLinks};
     expectShown({"worked example", links, u"38.10", u"57.30", u"57.41", kerf(u"4.60"),
-                 fence(u"0.05", hin), angle(u"44.0"), angleOff(u"44.0", u"45.0"), u"3.25"},
+                 setTo(u"45.0°", u"44.0°", u"4.68", fence(u"0.44", hin, u"37.66")), angle(u"44.0"),
+                 angleOff(u"44.0", u"45.0"), u"3.31"},
                 u'.');
     const ProbeschnittResult r = evaluate(links, u"38,10", u"57.30", none, u'.');
     EXPECT_EQ(utf8(r.refusal), "„Hälfte am Anschlag, unten“ ist keine Zahl.");
@@ -208,7 +269,6 @@ struct Refused {
 
 TEST(Probeschnitt, OneLineSaysWhyAndNothingElseIsShown) {
     const MainWindow ok;
-    const double huge = 1e308;
     const Refused cases[] = {
         {"a does not read",
          ok,
@@ -253,43 +313,43 @@ TEST(Probeschnitt, OneLineSaysWhyAndNothingElseIsShown) {
          "„Hälfte am Anschlag, unten“ ist keine Zahl.",
          {true, true, true}},
         {"width zero",
-         {0, 20, 45, nachLinks},
+         {u"0", u"20", u"45", nachLinks},
          u"38,10",
          u"57,30",
          none,
          "Die Breite im Hauptfenster muss über null liegen."},
         {"width negative",
-         {-100, 20, 45, nachLinks},
+         {u"-100", u"20", u"45", nachLinks},
          u"38,10",
          u"57,30",
          none,
          "Die Breite im Hauptfenster muss über null liegen."},
         {"height zero",
-         {100, 0, 45, nachLinks},
+         {u"100", u"0", u"45", nachLinks},
          u"38,10",
          u"57,30",
          none,
          "Die Höhe im Hauptfenster muss über null liegen."},
         {"height negative",
-         {100, -20, 45, nachLinks},
+         {u"100", u"-20", u"45", nachLinks},
          u"38,10",
          u"57,30",
          none,
          "Die Höhe im Hauptfenster muss über null liegen."},
         {"angle 90",
-         {100, 20, 90, nachLinks},
+         {u"100", u"20", u"90", nachLinks},
          u"38,10",
          u"57,30",
          none,
          "Der Winkel im Hauptfenster muss zwischen -90° und 90° liegen."},
         {"angle -90",
-         {100, 20, -90, nachLinks},
+         {u"100", u"20", u"-90", nachLinks},
          u"38,10",
          u"57,30",
          none,
          "Der Winkel im Hauptfenster muss zwischen -90° und 90° liegen."},
         {"angle 135",
-         {100, 20, 135, nachRechts},
+         {u"100", u"20", u"135", nachRechts},
          u"38,10",
          u"57,30",
          none,
@@ -310,8 +370,31 @@ TEST(Probeschnitt, OneLineSaysWhyAndNothingElseIsShown) {
         {"k negative", ok, u"50", u"50,5", u"50",
          "Die Hälften sind zusammen so breit wie das Werkstück oder breiter; prüfen Sie die "
          "Maße."},
+        // The other half's top would be 95,40 - 99 = -3,60: the cut left through its side.
+        {"a' wider than the width less the kerf", ok, u"38,10", u"57,30", u"99",
+         "„Hälfte am Anschlag, oben“ muss über null und unter 95,40 mm (Breite minus "
+         "Schnittbreite) liegen."},
+        {"a' exactly the width less the kerf", ok, u"38,10", u"57,30", u"95,40",
+         "„Hälfte am Anschlag, oben“ muss über null und unter 95,40 mm (Breite minus "
+         "Schnittbreite) liegen."},
+        // 4,60 * cos 89,9° = 0,0080: a ten-thousandth more or less moves the kerf by 0,06.
+        {"no blade at 89,9 degrees",
+         {u"100", u"20", u"89,9", nachLinks},
+         u"47,70",
+         u"47,70",
+         none,
+         "Bei diesem Winkel ergibt keine Sägeblattdicke die gemessene Schnittbreite; prüfen Sie "
+         "den Winkel im Hauptfenster."},
+        // 20 * tan 80° = 113 mm sideways over the height: the set-up's cut leaves through the side.
+        {"an angle the piece cannot take, the top face measured",
+         {u"100", u"20", u"80", nachLinks},
+         u"47,70",
+         u"47,70",
+         u"60",
+         "Der Winkel im Hauptfenster ist zu steil: der Schnitt träte seitlich aus dem Werkstück "
+         "aus."},
         {"a correction no double holds",
-         {huge, huge, 89.9999999, nachLinks},
+         {u"1e308", u"1e308", u"89,9999999", nachLinks},
          u"1e307",
          u"1e307",
          none,
@@ -324,6 +407,7 @@ TEST(Probeschnitt, OneLineSaysWhyAndNothingElseIsShown) {
         EXPECT_EQ(r.lines(), std::vector<std::u16string>{r.refusal});
         EXPECT_TRUE(r.kerf.empty() && r.fence.empty() && r.angle.empty() && r.warning.empty());
         EXPECT_FALSE(r.thickness);
+        EXPECT_FALSE(r.setUp);
         EXPECT_EQ(r.invalid, c.invalid);
     }
 }
@@ -366,21 +450,10 @@ TEST(Probeschnitt, MainWindowValueNotAvailable) {
     }
 }
 
-// The thickness taken over gives the measured kerf back in the main window, within its two
-// decimals, and the fence the section asked for.
-TEST(Probeschnitt, ThicknessTakenOverGivesTheMeasuredKerf) {
-    const ProbeschnittResult r = evaluate({100, 20, 45, nachLinks}, u"38,10", u"57,30", none);
-    CalcState state{};
-    setDefaults(state);
-    const CalcOutputs out = recalculate(state, {u"45", *r.thickness, u"20", u"100", 0}, u',');
-    EXPECT_EQ(utf8(out.Schnitt.value_or(u"")), "4,60");
-    EXPECT_EQ(utf8(out.Anschlag.value_or(u"")), "37,70");
-}
-
 TEST(Probeschnitt, LeavesTheFlagsAsItFoundThem) {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::feraiseexcept(FE_UNDERFLOW);
-    const ProbeschnittResult r = evaluate({100, 20, 45, nachLinks}, u"38,10", u"57,30", u"57,41");
+    const ProbeschnittResult r = evaluate({}, u"38,10", u"57,30", u"57,41");
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW);
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(utf8(r.kerf), utf8(kerf(u"4,60")));
@@ -413,8 +486,9 @@ ProbeschnittSection typedExample(const Form& form) {
 TEST(ProbeschnittSection, TakesTheMainWindowAsItStandsAndKeepsItsTexts) {
     Form form = exampleForm();
     ProbeschnittSection section = typedExample(form);
-    EXPECT_EQ(utf8(section.resultText()), "Gemessene Schnittbreite: 4,60 mm\n"
-                                          "Anschlag 0,40 mm zum Sägeblatt hin verschieben");
+    EXPECT_EQ(utf8(section.resultText()),
+              "Gemessene Schnittbreite: 4,60 mm\n"
+              "Anschlag 0,40 mm zum Sägeblatt hin verschieben (auf 37,70 mm)");
     ASSERT_TRUE(section.canTakeOver());
     EXPECT_EQ(utf8(*section.thickness()), "3,25");
 
@@ -431,6 +505,27 @@ TEST(ProbeschnittSection, TakesTheMainWindowAsItStandsAndKeepsItsTexts) {
     // "nach rechts" in the main window reaches the section at once.
     form.directionChanged(1);
     EXPECT_NE(section.mainChanged(form), typedExample(exampleForm()).result());
+}
+
+// With the top face the saw cut 44°: the lines ask for 45° and the fence there, the advice last,
+// and the button gives the main window exactly that set-up.
+TEST(ProbeschnittSection, TheTopFaceGivesOneSetUpForLinesAndButton) {
+    Form form = exampleForm();
+    ProbeschnittSection section = typedExample(form);
+    section.textChanged(form, Probemass::AnschlagOben, u"57,41");
+    EXPECT_EQ(utf8(section.resultText()),
+              "Gemessene Schnittbreite: 4,60 mm\n"
+              "Tatsächlicher Winkel: 44,0°\n"
+              "Achtung: Die Säge schnitt mit 44,0° statt 45,0°; prüfen Sie die Winkelskala.\n"
+              "Stellen Sie die Säge auf 45,0° (sie schnitt 44,0°). Dann: Schnittbreite 4,68 mm, "
+              "Anschlag 0,44 mm zum Sägeblatt hin verschieben (auf 37,66 mm).");
+    ASSERT_TRUE(section.canTakeOver());
+    const FormUpdate update = form.inputChanged(Input::Dicke, *section.thickness());
+    EXPECT_EQ(update.text(Result::Schnitt), u"4,68");
+    EXPECT_EQ(update.text(Result::Anschlag), u"37,66");
+    // The set-up does not depend on the thickness it was taken with.
+    const ProbeschnittResult before = section.result();
+    EXPECT_EQ(section.mainChanged(form), before);
 }
 
 TEST(ProbeschnittSection, AFieldThatDoesNotReadIsMarkedAndRefused) {

@@ -640,8 +640,9 @@ TEST_F(TestCutSection, TheWorkedExampleAndTheButton) {
     EXPECT_EQ(resultLines(*window), u"Bitte „Hälfte am Anschlag, unten“ messen und eintragen.");
     enter("edAnschlagUnten", u"38,10");
     enter("edGegenseiteUnten", u"57,30");
-    EXPECT_EQ(resultLines(*window), u"Gemessene Schnittbreite: 4,60 mm\n"
-                                    u"Anschlag 0,40 mm zum Sägeblatt hin verschieben");
+    EXPECT_EQ(resultLines(*window),
+              u"Gemessene Schnittbreite: 4,60 mm\n"
+              u"Anschlag 0,40 mm zum Sägeblatt hin verschieben (auf 37,70 mm)");
     EXPECT_EQ(window->accessibleDescription("lbProbeErgebnis"), resultLines(*window))
         << "a screen reader hears the lines";
     ASSERT_TRUE(window->isEnabled("btUebernehmen"));
@@ -662,10 +663,22 @@ TEST_F(TestCutSection, TheWorkedExampleAndTheButton) {
     EXPECT_EQ(window->text("edGegenseiteUnten"), u"57,30");
     EXPECT_EQ(resultLines(*window).substr(0, 32), u"Gemessene Schnittbreite: 4,60 mm");
 
-    // With a' the real angle; the main window's direction reaches the section at once.
+    // With a' the real angle: the saw cut 44°, so the blade is thicker than 3,25. The lines ask
+    // for 45° and the fence there, and the button gives the main window that same set-up.
     enter("edAnschlagOben", u"57,41");
     EXPECT_TRUE(contains(resultLines(*window), u"Tatsächlicher Winkel: 44,0°"))
         << testing::PrintToString(resultLines(*window));
+    EXPECT_TRUE(
+        contains(resultLines(*window),
+                 u"Stellen Sie die Säge auf 45,0° (sie schnitt 44,0°). Dann: Schnittbreite "
+                 u"4,68 mm, Anschlag 0,44 mm zum Sägeblatt hin verschieben (auf 37,66 mm)."))
+        << testing::PrintToString(resultLines(*window));
+    window->click("btUebernehmen", button.width / 2, button.height / 2);
+    EXPECT_EQ(window->text("edDicke"), u"3,31");
+    EXPECT_EQ(window->text("edSchnitt"), u"4,68");
+    EXPECT_EQ(window->text("edAnschlag"), u"37,66");
+
+    // The main window's direction reaches the section at once.
     window->click("rbRechts");
     EXPECT_TRUE(contains(resultLines(*window), u"andersherum geneigt"))
         << testing::PrintToString(resultLines(*window));

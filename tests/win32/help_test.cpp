@@ -137,7 +137,7 @@ TEST_F(ProbeschnittTest, TheResultLinesBreakAsAStaticControlDoes) {
     typeInto(help, Probemass::AnschlagUnten, L"38,10");
     typeInto(help, Probemass::GegenseiteUnten, L"57,30");
     EXPECT_EQ(lines(help), L"Gemessene Schnittbreite: 4,60 mm\r\n"
-                           L"Anschlag 0,40 mm zum Sägeblatt hin verschieben");
+                           L"Anschlag 0,40 mm zum Sägeblatt hin verschieben (auf 37,70 mm)");
 }
 
 // A field of the section that does not read is marked as the main window marks its inputs, on

@@ -65,6 +65,12 @@ struct CalcOutputs {
 //   {"45", "3,0", "1e400", "100", 0}       -> no Anschlag, Hoehe keeps its value
 CalcOutputs recalculate(CalcState& state, const CalcInputs& in, char16_t separator);
 
+// The kerf of the recalculation's kerf block for these values, in extended precision and in the
+// same steps, before it is stored (which fails for a kerf no double holds); empty for an operand
+// that is not finite.
+//   (45, 3.0) -> 4.2426406871192851...   (0, 4.6) -> 4.6   (90, 1e300) -> -4.0e319
+std::optional<long double> kerfWidth(double Winkel, double Dicke);
+
 // The fence distance of the recalculation's fence block for these values, in extended precision
 // and in the same steps, before it is stored; empty where the block fails (a division by zero at
 // exactly 90 degrees, an invalid operation, an overflow) and for an operand that is not finite.

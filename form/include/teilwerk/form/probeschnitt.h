@@ -12,24 +12,30 @@
 //   b   the other half, on its face that lay on the table
 //   a'  (optional) the half against the fence, on its top face
 // With the main window's width B, height H, angle W and direction R (-1 "nach links", +1 "nach
-// rechts"):
+// rechts"), and the lean L = R * W (toward the fence counted positive):
 //   kerf         k = B - a - b
-//   correction   with a':    D = (B - k)/2 - (a + a')/2
-//                without a': D = A(k) - a, A(k) the recalculation's fence distance with the kerf k
-//                            (teilwerk::fenceDistance)
-//                D > 0: the fence moves D away from the blade, D < 0: |D| toward it, shown in
-//                hundredths. While |D| is below 0,05 to the thousandth the fence is right: 0,049
-//                is right, and a decimal 0,05 is not, though the doubles of the texts may put it
-//                a hair below.
-//   real angle   atan(|a' - a| / H), in degrees. The cut leaned away from the fence when the
-//                fence half is wider on top (a' > a), toward it when narrower; "nach links" leans
-//                away, "nach rechts" toward. A warning when the signed angles, away counted
-//                negative, lie more than 0,2 degrees apart; it says when the lean was the other
-//                way. A lean the other way by a hair, both angles within 0,2 degrees of the
-//                vertical, is no more than the caliper can tell and gets no warning.
+//   real angle   atan((a - a') / H), in degrees, signed as L. Where 45° would have put the top
+//                face, a - H * tan L, the measured a' is within what a caliper can tell (0,05 mm,
+//                to the thousandth) or the angles show alike with one decimal, the saw cut the
+//                main window's angle. Otherwise a warning: the saw cut another angle, or leaned
+//                the other way, but only when the top face shows a lean of more than 0,05 mm.
 //                Shown with one decimal, rounded half away from zero: 43,95 -> "44,0".
-//   thickness    k * cos W (teilwerk::thicknessForKerf): with it, the recalculation's kerf is k at
-//                the main window's angle, and its fence follows.
+//   set-up       one set-up for the next cut, which both the advice and the button give: the main
+//                window's angle, which the user means to cut; the blade's real thickness
+//                k * cos(real angle) (teilwerk::thicknessForKerf), the kerf it cuts at the main
+//                window's angle (teilwerk::kerfWidth) and the fence there
+//                (teilwerk::fenceDistance). Without another real angle, the kerf is k.
+//   thickness    that thickness as the main window's field takes it: two decimals, or three or
+//                four where the main window needs them to show the set-up's kerf and fence to the
+//                hundredth ("3,005" for a kerf of 4,25 at 45°, where "3,01" shows 4,26). Where no
+//                text of up to four decimals does, a blade all but flat near 90°, the section
+//                refuses.
+//   correction   D = F - a, F the set-up's fence. D > 0: the fence moves D away from the blade,
+//                D < 0: |D| toward it, shown in hundredths with the fence to set. While |D| is
+//                below 0,05 to the thousandth the fence is right: 0,049 is right, and a decimal
+//                0,05 is not, though the doubles of the texts may put it a hair below.
+// The advice comes last and names what to set: the fence, and where the saw cut another angle
+// the angle first, with the kerf the blade then cuts.
 //
 // The main window's values as the section takes them:
 // - A negative angle is the blade leaning the other way, as in the main window: -45 "nach links"
@@ -38,15 +44,23 @@
 //   main window's mirroring by a negative height is arithmetic, not a cut one can make.
 // - The width must be above zero and the angle between -90 and 90 degrees (exclusive): beyond
 //   those the blade cuts nothing a caliper could measure.
-// - Each measure must lie above zero and below the width, and a + b below the width (k > 0).
+// - Each measure must lie above zero and below the width, a + b below the width (k > 0), and a'
+//   below B - k: the other half's top would otherwise be none, the cut having left the piece
+//   through its side. The set-up's cut must stay inside the piece too: H * tan |W| below B minus
+//   its kerf.
 //
 // Worked example with ',': W 45, H 20, B 100, nach links (the main window shows 4,24 and 37,88),
 // a "38,10", b "57,30":
-//   kerf "Gemessene Schnittbreite: 4,60 mm", fence "Anschlag 0,40 mm zum Sägeblatt hin
-//   verschieben", thickness "3,25" (the main window then shows 4,60 and 37,70).
-// Adding a' "57,41": angle "Tatsächlicher Winkel: 44,0°", fence "Anschlag 0,05 mm zum Sägeblatt
-// hin verschieben" (D = (57,30 - 57,41)/2 = -0,055, which the doubles of the texts put a hair
-// below the tie), and the warning that the saw cut 44,0° instead of 45,0°.
+//   "Gemessene Schnittbreite: 4,60 mm"
+//   "Anschlag 0,40 mm zum Sägeblatt hin verschieben (auf 37,70 mm)"
+//   thickness "3,25": the main window then shows 4,60 and 37,70.
+// Adding a' "57,41", the saw cut 44,0°, with a blade 4,60 * cos 44,0° = 3,31 thick:
+//   "Gemessene Schnittbreite: 4,60 mm"
+//   "Tatsächlicher Winkel: 44,0°"
+//   "Achtung: Die Säge schnitt mit 44,0° statt 45,0°; prüfen Sie die Winkelskala."
+//   "Stellen Sie die Säge auf 45,0° (sie schnitt 44,0°). Dann: Schnittbreite 4,68 mm, Anschlag
+//    0,44 mm zum Sägeblatt hin verschieben (auf 37,66 mm)."
+//   thickness "3,31": the main window then shows 4,68 and 37,66.
 
 #include <teilwerk/form/form.h>
 
@@ -92,6 +106,13 @@ struct ProbeschnittInputs {
     char16_t decimalSeparator = u',';
 };
 
+// The set-up after the test cut, in the main window's texts: the thickness to type, and the kerf
+// and fence the main window then shows.
+struct ProbeschnittSetUp {
+    std::u16string Dicke, Schnitt, Anschlag;
+    friend bool operator==(const ProbeschnittSetUp&, const ProbeschnittSetUp&) = default;
+};
+
 // What the section shows. Either refusal holds one line that says why nothing can be worked out
 // (and every other line is empty), or kerf and fence hold their lines, and with a' angle too and
 // warning when the angle is off. No line ever holds "NAN" or "INF".
@@ -99,15 +120,18 @@ struct ProbeschnittResult {
     std::u16string refusal;
     std::u16string kerf, fence, angle, warning;
     // The thickness to take over, as the main window's thickness field would read it ("3,25");
-    // empty while there is nothing to take (a refusal, or a thickness that shows 0,00 near 90
-    // degrees), and the button is disabled then.
+    // empty with a refusal, and the button is disabled then.
     std::optional<std::u16string> thickness;
+    // The set-up the lines advise, as the main window shows it once its thickness field holds
+    // that thickness: its kerf and fence texts.
+    std::optional<ProbeschnittSetUp> setUp;
     // By Probemass: the field's text is not empty and does not read, or reads to a value that no
     // double holds; the same rule as the main window's inputs.
     std::array<bool, 3> invalid{};
 
     bool isInvalid(Probemass mass) const { return invalid[static_cast<std::size_t>(mass)]; }
-    // The lines in the order shown: the refusal alone, or kerf, fence, angle, warning as present.
+    // The lines in the order shown: the refusal alone, or kerf, angle, warning, fence as present:
+    // the advice last, after what it follows from.
     std::vector<std::u16string> lines() const;
     friend bool operator==(const ProbeschnittResult&, const ProbeschnittResult&) = default;
 };
@@ -125,6 +149,12 @@ struct ProbeschnittResult {
 //   a measure out of range       "„…“ muss über null und unter der Breite liegen."
 //   k not above zero             "Die Hälften sind zusammen so breit wie das Werkstück oder
 //                                 breiter; prüfen Sie die Maße."
+//   a' not below B - k           "„Hälfte am Anschlag, oben“ muss über null und unter 95,40 mm
+//                                 (Breite minus Schnittbreite) liegen."
+//   no thickness of up to four   "Bei diesem Winkel ergibt keine Sägeblattdicke die gemessene
+//   decimals gives the set-up     Schnittbreite; prüfen Sie den Winkel im Hauptfenster."
+//   the set-up's cut leaves the  "Der Winkel im Hauptfenster ist zu steil: der Schnitt träte
+//   piece through a side          seitlich aus dem Werkstück aus."
 //   a value too large to work    "Mit so großen Werten lässt sich nicht rechnen."
 // Never throws but for lack of memory; leaves the floating-point flags and the process-wide
 // format settings as it found them.
