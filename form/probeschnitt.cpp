@@ -4,9 +4,9 @@
 #include <teilwerk/form/rules.h>
 #include <teilwerk/numbertext.h>
 
+#include <array>
 #include <cfenv>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 
 namespace teilwerk::form {
@@ -199,9 +199,10 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegre
         // Next to a hundredth's edge the nearest text may land on its other side, where one of
         // its neighbours does not.
         const auto n = static_cast<long long>(units);
-        for (const long long tried :
-             decimals < 4 ? std::initializer_list<long long>{n}
-                          : std::initializer_list<long long>{n, n - 1, n + 1, n - 2, n + 2}) {
+        const std::array<long long, 5> nearest{n, n - 1, n + 1, n - 2, n + 2};
+        const std::size_t tries = decimals < 4 ? 1 : nearest.size();
+        for (std::size_t i = 0; i < tries; ++i) {
+            const long long tried = nearest[i];
             if (tried <= 0)
                 continue;
             const std::optional<SetUp> s =
