@@ -177,13 +177,13 @@ class Painter {
 
 FormSize helpWindowSize(int textHeight) {
     return {scaled(520, textHeight, designTextHeight),
-            scaled(560, textHeight, designTextHeight) + probeschnittSectionHeight(textHeight)};
+            scaled(520, textHeight, designTextHeight) + probeschnittSectionHeight(textHeight)};
 }
 
 int probeschnittSectionHeight(int textHeight) {
-    // A frame with its title, three rows of caption and field, up to five result lines (a warning
-    // may wrap), and the button.
-    return scaled(240, textHeight, designTextHeight);
+    // A frame with its title, three rows of caption and field, up to seven result lines (a
+    // warning and the advice after another angle may wrap), and the button.
+    return scaled(280, textHeight, designTextHeight);
 }
 
 FormRect helpWindowPlace(const FormRect& main, FormSize help, const FormRect& work,
