@@ -154,20 +154,18 @@ std::u16string fixedText(long long units, int decimals, char16_t separator) {
 // Thicknesses of more than 2^62 ten-thousandths of a millimetre are not written out.
 constexpr long double largestUnits = 0x1p62L;
 
-bool setUpTooLarge(double kerf, double width) {
-    return kerf >= 1e12 || width >= 1e12;
-}
+// Why there is no set-up.
+enum class NoSetUp { TooLarge, NoBlade };
 
 // The set-up for the next cut: at the main window's angle, with the thickness that cut the kerf k
 // at the angle the saw really cut (the main window's, unless the top face told otherwise). Its
 // thickness text has two decimals, or as many up to four as the main window needs to show the
 // kerf and fence of that exact thickness, to the hundredth. Where four decimals are too coarse
 // (a blade all but flat, whose kerf a ten-thousandth of a millimetre moves by more than a
-// hundredth), there is none.
+// hundredth), there is none; nor where a value is too large to write or to work with.
 std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegrees,
-                              char16_t separator) {
-    if (setUpTooLarge(k, m.Breite))
-        return std::nullopt;
+                              char16_t separator, NoSetUp& why) {
+    why = NoSetUp::TooLarge;
     const std::optional<long double> thickness =
         thicknessForKerf(static_cast<double>(cutDegrees), k);
     if (!thickness || !(*thickness > 0))
@@ -191,11 +189,12 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegre
                numberToText(s.Anschlag, separator) == fenceText;
     };
 
+    if (!(*thickness * 10000 < largestUnits))
+        return std::nullopt;
+    why = NoSetUp::NoBlade;
     long double scale = 100;
     for (int decimals = 2; decimals <= 4; ++decimals, scale *= 10) {
         const long double units = std::round(*thickness * scale);
-        if (!(units < largestUnits))
-            return std::nullopt;
         // Next to a hundredth's edge the nearest text may land on its other side, where one of
         // its neighbours does not.
         const auto n = static_cast<long long>(units);
@@ -328,10 +327,11 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
 
     // The set-up for the next cut, at the main window's angle: the blade's real thickness, which
     // cut the kerf k at the angle the saw really cut, and the kerf and fence it gives there.
+    NoSetUp why{};
     const std::optional<SetUp> setUp =
-        setUpFor({R, H, B, W}, *k, realLean ? std::abs(realLean->degrees) : std::abs(W), sep);
+        setUpFor({R, H, B, W}, *k, realLean ? std::abs(realLean->degrees) : std::abs(W), sep, why);
     if (!setUp) {
-        if (setUpTooLarge(*k, B))
+        if (why == NoSetUp::TooLarge)
             return refused(result, std::u16string(tooLarge));
         return refused(result, u"Bei diesem Winkel ergibt keine Sägeblattdicke die gemessene "
                                u"Schnittbreite; prüfen Sie den Winkel im Hauptfenster.");
