@@ -120,16 +120,10 @@ struct SetUp {
     double Schnitt, Anschlag;
 };
 
-// The recalculation's kerf and fence for a thickness text, as the main window would store them
-// after reading it; empty where it would fail.
-std::optional<SetUp> recalculated(const MainSetUp& m, std::u16string dicke, char16_t separator) {
-    double Dicke = 0;
-    try {
-        Dicke = static_cast<double>(textToNumber(dicke, separator));
-    } catch (const EConvertError&) {
-        return std::nullopt;
-    }
-    const std::optional<long double> kerf = kerfWidth(m.Winkel, Dicke);
+// The kerf stored as a double, and the recalculation's fence for it; empty where a store or the
+// fence would fail.
+std::optional<SetUp> withFence(const MainSetUp& m, std::u16string dicke,
+                               std::optional<long double> kerf) {
     const std::optional<double> Schnitt = kerf ? shown(*kerf) : std::nullopt;
     if (!Schnitt)
         return std::nullopt;
@@ -139,6 +133,18 @@ std::optional<SetUp> recalculated(const MainSetUp& m, std::u16string dicke, char
     if (!Anschlag)
         return std::nullopt;
     return SetUp{std::move(dicke), *Schnitt, *Anschlag};
+}
+
+// The recalculation's kerf and fence for a thickness text, as the main window would store them
+// after reading it; empty where it would fail.
+std::optional<SetUp> recalculated(const MainSetUp& m, std::u16string dicke, char16_t separator) {
+    double Dicke = 0;
+    try {
+        Dicke = static_cast<double>(textToNumber(dicke, separator));
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+    return withFence(m, std::move(dicke), kerfWidth(m.Winkel, Dicke));
 }
 
 // A thickness written with that many decimals, rounded to nearest, as the user would type it;
@@ -171,19 +177,14 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegre
     if (!thickness || !(*thickness > 0))
         return std::nullopt;
     // The kerf and fence of the exact thickness at the main window's angle.
-    const std::optional<long double> kerf =
+    const std::optional<SetUp> exact = withFence(
+        m, {},
         cutDegrees == std::abs(m.Winkel) ? std::optional<long double>(k)
-                                         : kerfWidth(m.Winkel, static_cast<double>(*thickness));
-    const std::optional<double> Schnitt = kerf ? shown(*kerf) : std::nullopt;
-    if (!Schnitt)
+                                         : kerfWidth(m.Winkel, static_cast<double>(*thickness)));
+    if (!exact)
         return std::nullopt;
-    const std::optional<long double> fence =
-        fenceDistance(m.Richtung, m.Hoehe, m.Breite, m.Winkel, *Schnitt);
-    const std::optional<double> Anschlag = fence ? shown(*fence) : std::nullopt;
-    if (!Anschlag)
-        return std::nullopt;
-    const std::u16string kerfText = numberToText(*Schnitt, separator);
-    const std::u16string fenceText = numberToText(*Anschlag, separator);
+    const std::u16string kerfText = numberToText(exact->Schnitt, separator);
+    const std::u16string fenceText = numberToText(exact->Anschlag, separator);
     const auto matches = [&](const SetUp& s) {
         return numberToText(s.Schnitt, separator) == kerfText &&
                numberToText(s.Anschlag, separator) == fenceText;
@@ -207,7 +208,7 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegre
             const std::optional<SetUp> s =
                 recalculated(m, fixedText(tried, decimals, separator), separator);
             if (s && matches(*s))
-                return SetUp{s->dicke, *Schnitt, *Anschlag};
+                return SetUp{s->dicke, exact->Schnitt, exact->Anschlag};
         }
     }
     return std::nullopt;

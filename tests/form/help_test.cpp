@@ -44,21 +44,6 @@ const DrawOp& onlyOp(const HelpPicture& picture, Part part, DrawOp::Kind kind) {
     return *found.front();
 }
 
-struct Box {
-    double left, top, right, bottom;
-};
-
-Box boxOf(const std::vector<Point>& points) {
-    Box box{points.at(0).x, points.at(0).y, points.at(0).x, points.at(0).y};
-    for (const Point& p : points) {
-        box.left = std::min(box.left, p.x);
-        box.right = std::max(box.right, p.x);
-        box.top = std::min(box.top, p.y);
-        box.bottom = std::max(box.bottom, p.y);
-    }
-    return box;
-}
-
 // On the screen, x lies left (-1) or right (+1) of the other, or straight above or below it (0).
 int sideOf(double x, double other) {
     return x < other - 1e-6 ? -1 : x > other + 1e-6 ? +1 : 0;

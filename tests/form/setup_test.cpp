@@ -55,21 +55,6 @@ std::pair<Point, Point> bandEnds(const SetupDrawing& d) {
     return {bottom, top};
 }
 
-struct Box {
-    double left, bottom, right, top;
-};
-
-Box boxOf(const std::vector<Point>& outline) {
-    Box box{outline.at(0).x, outline.at(0).y, outline.at(0).x, outline.at(0).y};
-    for (const Point& p : outline) {
-        box.left = std::min(box.left, p.x);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::min(box.bottom, p.y);
-        box.top = std::max(box.top, p.y);
-    }
-    return box;
-}
-
 bool allFinite(const SetupDrawing& d) {
     const auto ok = [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
     for (const Shape& s : d.shapes)
