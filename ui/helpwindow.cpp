@@ -241,8 +241,8 @@ void TfrmHilfe::showSection(const form::ProbeschnittResult& result) {
         const QPalette& own = QApplication::palette(edit);
         teilwerk::ui::markInvalid(
             edit, result.isInvalid(mass),
-            form::invalidInputBackground(colourOf(own.color(QPalette::Base)),
-                                         colourOf(own.color(QPalette::Text))));
+            form::invalidInputColours(colourOf(own.color(QPalette::Base)),
+                                      colourOf(own.color(QPalette::Text))));
         edit->setAccessibleDescription(qs(m_section.markDescription(mass)));
     }
     const QString lines = qs(m_section.resultText());
