@@ -76,6 +76,14 @@ InvalidColours invalidInputColours(FormColor base, FormColor text) {
     return {awayFrom(text, redTintOf(base), textContrast), text};
 }
 
+namespace {
+
+bool visiblyDimmer(FormColor dim, FormColor text, FormColor base) {
+    return contrastRatio(dim, base) - 1 <= dimmerShare * (contrastRatio(text, base) - 1);
+}
+
+} // namespace
+
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed) {
     MarkColours colours;
     const InvalidColours invalid = invalidInputColours(scheme.base, scheme.text);
@@ -84,7 +92,9 @@ MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed)
     if (relativeLuminance(scheme.base) >= relativeLuminance(scheme.text)) {
         colours.resultBase = designed.base;
         colours.resultText = designed.text;
-        colours.outOfDateText = designedOutOfDate;
+        colours.outOfDateText = visiblyDimmer(designedOutOfDate, designed.text, designed.base)
+                                    ? designedOutOfDate
+                                    : mix(designed.text, designed.base, 128);
         return colours;
     }
     colours.resultBase = scheme.disabledBase;

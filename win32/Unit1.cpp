@@ -634,10 +634,9 @@ void TfrmMain::paintResult(HWND result, HDC dc) const {
     const LRESULT first = SendMessageW(result, EM_POSFROMCHAR, 0, 0);
     const int x = first == -1 ? format.left : static_cast<short>(LOWORD(first));
     const int y = first == -1 ? format.top : static_cast<short>(HIWORD(first));
-    HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(result, WM_GETFONT, 0, 0)));
-    SetTextColor(dc, colorRef(isOutOfDateResult(result) ? m_colours.outOfDateText
-                                                         : m_colours.resultText));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(result, WM_GETFONT, 0, 0)));
+    SetTextColor(
+        dc, colorRef(isOutOfDateResult(result) ? m_colours.outOfDateText : m_colours.resultText));
     SetBkMode(dc, TRANSPARENT);
     ExtTextOutW(dc, x, y, ETO_CLIPPED, &format, text.c_str(), static_cast<UINT>(text.size()),
                 nullptr);

@@ -13,8 +13,8 @@
 // red tint of the system's colours (WM_CTLCOLOREDIT), an out-of-date result struck through in the
 // form's dimmer colour (a strike-out font, and the text painted by the window: a disabled edit
 // draws its own in the system's greyed colour whatever its parent says), each with the form's
-// accessible description; WM_SYSCOLORCHANGE and WM_THEMECHANGED recolour them. A screen reader names each
-// edit after its label, the static text right before it in the z-order. The road of one
+// accessible description; WM_SYSCOLORCHANGE and WM_THEMECHANGED recolour them. A screen reader
+// names each edit after its label, the static text right before it in the z-order. The road of one
 // keystroke is traced in form/form.h.
 
 #include "accessibility.h"

@@ -53,6 +53,20 @@ TEST(MarkColours, TheLightSchemeKeepsItsColours) {
     }
 }
 
+// Wine's default colours grey a disabled text to (166, 166, 166), paler on silver than the
+// designed (150, 150, 150): an out-of-date result then goes halfway to the silver, so that it is
+// still the dimmer of the two.
+TEST(MarkColours, AnOutOfDateResultIsDimmerThanACurrentOneAlsoWhereTheGreyedTextIsPale) {
+    const SchemeColours wine{{255, 255, 255}, {0, 0, 0}, {240, 240, 240}, {166, 166, 166}};
+    const MarkColours c = markColours(wine, {{192, 192, 192}, wine.disabledText});
+    EXPECT_EQ(c.resultBase, (FormColor{192, 192, 192}));
+    EXPECT_EQ(c.resultText, (FormColor{166, 166, 166}));
+    EXPECT_EQ(c.outOfDateText, (FormColor{179, 179, 179}));
+    // Windows' classic grey keeps the designed one.
+    EXPECT_EQ(markColours(wine, {{192, 192, 192}, {128, 128, 128}}).outOfDateText,
+              (FormColor{150, 150, 150}));
+}
+
 TEST(MarkColours, EveryMarkedTextKeepsItsContrastOnEveryScheme) {
     const struct {
         const char* name;
@@ -95,8 +109,8 @@ TEST(MarkColours, EveryMarkedTextKeepsItsContrastOnEveryScheme) {
         SCOPED_TRACE(c.name);
         const MarkColours m = markColours(c.scheme, silver);
         EXPECT_EQ(m, c.expected) << "invalid " << testing::PrintToString(m.invalidBase) << " "
-                                 << testing::PrintToString(m.invalidText)
-                                 << " result " << testing::PrintToString(m.resultBase) << " "
+                                 << testing::PrintToString(m.invalidText) << " result "
+                                 << testing::PrintToString(m.resultBase) << " "
                                  << testing::PrintToString(m.resultText) << " out of date "
                                  << testing::PrintToString(m.outOfDateText);
 
@@ -108,14 +122,14 @@ TEST(MarkColours, EveryMarkedTextKeepsItsContrastOnEveryScheme) {
         EXPECT_GT(redness(m.invalidBase), redness(c.scheme.base)) << "a red tint of the base";
         EXPECT_NE(m.invalidBase, c.scheme.base);
 
+        EXPECT_LE(contrastRatio(m.outOfDateText, m.resultBase) - 1,
+                  2.0 / 3.0 * (contrastRatio(m.resultText, m.resultBase) - 1))
+            << "an out-of-date result is visibly dimmer";
         const bool light = relativeLuminance(c.scheme.base) >= relativeLuminance(c.scheme.text);
         if (light)
             continue; // the silver fields as designed
         EXPECT_EQ(m.resultBase, c.scheme.disabledBase) << "the scheme's own disabled fields";
         EXPECT_GE(contrastRatio(m.resultText, m.resultBase), 4.5);
         EXPECT_GE(contrastRatio(m.outOfDateText, m.resultBase), 3.0);
-        EXPECT_LT(contrastRatio(m.outOfDateText, m.resultBase),
-                  contrastRatio(m.resultText, m.resultBase))
-            << "an out-of-date result is dimmer";
     }
 }

@@ -54,9 +54,9 @@ ReadText readText(const Photo& photo) {
     if (counts.empty())
         return read;
     read.background =
-        std::max_element(counts.begin(), counts.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
     read.text = read.background;
     for (const auto& [c, n] : counts)
         if (const double ratio = form::contrastRatio(c, read.background); ratio > read.contrast) {
@@ -925,9 +925,10 @@ TEST_F(TestCutSection, EveryMarkedTextReadsUnderEveryScheme) {
             EXPECT_GE(current.contrast, 4.5) << testing::PrintToString(current);
             EXPECT_GE(outOfDate.contrast, 3.0) << testing::PrintToString(outOfDate);
         }
-        EXPECT_LE(outOfDate.contrast, 0.8 * current.contrast)
+        // Visibly greyer: it stands out from its background at most two thirds as much.
+        EXPECT_LE(outOfDate.contrast - 1, 2.0 / 3.0 * (current.contrast - 1))
             << "out of date " << testing::PrintToString(outOfDate) << ", current "
-            << testing::PrintToString(current) << ": visibly greyer";
+            << testing::PrintToString(current);
         std::printf("[ pixels   ] %s: invalid input %s; test cut field %s; current result %s; "
                     "out-of-date result %s\n",
                     nameOf(scheme), testing::PrintToString(invalid).c_str(),

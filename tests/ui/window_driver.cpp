@@ -56,7 +56,8 @@ QPalette paletteOf(Scheme scheme, const QPalette& defaults) {
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const QColor text = g == QPalette::Disabled ? c.disabledText : c.text;
         p.setColor(g, QPalette::Base, c.base);
-        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        for (QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
             p.setColor(g, role, text);
     }
     return p;

@@ -32,19 +32,26 @@ class MarksTest : public WindowTest {
 
     void expectInvalid(HWND input, bool invalid) {
         const ReadText r = shown(input);
-        EXPECT_EQ(r.background,
-                  invalid ? FormColor{255, 224, 224} : colourOf(GetSysColor(COLOR_WINDOW)));
+        const FormColor background =
+            invalid ? FormColor{255, 224, 224} : colourOf(GetSysColor(COLOR_WINDOW));
+        EXPECT_EQ(r.background, background);
         EXPECT_EQ(r.text, colourOf(GetSysColor(COLOR_WINDOWTEXT))) << "the text keeps its colour";
         EXPECT_FALSE(struckThrough(input));
     }
 
     // On the default colours the results keep the silver fields with the system's greyed text;
-    // an out-of-date one is struck through in a lighter grey.
+    // an out-of-date one is struck through in a grey nearer the silver.
     void expectOutOfDate(HWND result, bool outOfDate) {
         const ReadText r = shown(result);
         EXPECT_EQ(r.background, silver);
-        EXPECT_EQ(r.text,
-                  outOfDate ? FormColor{150, 150, 150} : colourOf(GetSysColor(COLOR_GRAYTEXT)));
+        const FormColor greyed = colourOf(GetSysColor(COLOR_GRAYTEXT));
+        if (!outOfDate) {
+            EXPECT_EQ(r.text, greyed);
+        } else {
+            EXPECT_TRUE(r.text.red == r.text.green && r.text.green == r.text.blue) << "grey";
+            EXPECT_GT(r.text.red, greyed.red);
+            EXPECT_LT(r.text.red, silver.red);
+        }
         EXPECT_EQ(struckThrough(result), outOfDate);
         EXPECT_EQ(window->markDescription(result), outOfDate ? L"veraltet" : L"");
     }

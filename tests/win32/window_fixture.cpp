@@ -277,8 +277,8 @@ SystemColours::SystemColours(const std::vector<Setting>& colours) {
         m_saved.push_back(GetSysColor(element));
         values.push_back(colour);
     }
-    EXPECT_TRUE(SetSysColors(static_cast<int>(m_elements.size()), m_elements.data(),
-                             values.data()));
+    EXPECT_TRUE(
+        SetSysColors(static_cast<int>(m_elements.size()), m_elements.data(), values.data()));
 }
 
 SystemColours::~SystemColours() {

@@ -48,6 +48,9 @@ struct MarkColours {
 inline constexpr double textContrast = 4.5;
 // ...and the dimmed text of an out-of-date result this much, where the scheme lets it.
 inline constexpr double dimTextContrast = 3.0;
+// An out-of-date result's text is visibly dimmer than a current one's: it stands out from the
+// background at most this share as much, measured as (contrast - 1).
+inline constexpr double dimmerShare = 2.0 / 3.0;
 
 // - An invalid input: its background is the base colour tinted toward red until it stands out
 //   from the base as much as light red (255, 224, 224) from white (their contrast), then lightened
@@ -56,7 +59,9 @@ inline constexpr double dimTextContrast = 3.0;
 //   left it to whatever the device context held would draw black on (67, 0, 0).
 //     white base, black text -> (255, 224, 224)   black base, white text -> (67, 0, 0)
 // - The result fields on a light scheme (the base lighter than the text) look as the layout draws
-//   them: `designed`, and the out-of-date text in the grey (150, 150, 150).
+//   them: `designed`, and the out-of-date text in the grey (150, 150, 150), where that is
+//   visibly dimmer than the designed text; where the system's greyed text is paler already
+//   (Wine's (166, 166, 166) on silver), halfway from it to the background.
 // - On a dark scheme they look like the scheme's own disabled fields, with their text lightened
 //   or darkened to textContrast where it has less; an out-of-date result's text lies halfway
 //   to the background, but keeps dimTextContrast.
