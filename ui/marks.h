@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What both Qt windows need to show the form's marks: its colours as Qt's, and the background of
-// an input field that does not read.
+// What both Qt windows need to show the form's marks: its colours as Qt's, and the colours of an
+// input field that does not read.
 
 #include <teilwerk/form/colours.h>
 #include <teilwerk/form/layout.h>
