@@ -72,17 +72,29 @@ double contrastRatio(FormColor a, FormColor b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-FormColor invalidInputBackground(FormColor base, FormColor text) {
-    return awayFrom(text, redTintOf(base), textContrast);
+InvalidColours invalidInputColours(FormColor base, FormColor text) {
+    return {awayFrom(text, redTintOf(base), textContrast), text};
 }
+
+namespace {
+
+bool visiblyDimmer(FormColor dim, FormColor text, FormColor base) {
+    return contrastRatio(dim, base) - 1 <= dimmerShare * (contrastRatio(text, base) - 1);
+}
+
+} // namespace
 
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed) {
     MarkColours colours;
-    colours.invalidBase = invalidInputBackground(scheme.base, scheme.text);
+    const InvalidColours invalid = invalidInputColours(scheme.base, scheme.text);
+    colours.invalidBase = invalid.base;
+    colours.invalidText = invalid.text;
     if (relativeLuminance(scheme.base) >= relativeLuminance(scheme.text)) {
         colours.resultBase = designed.base;
         colours.resultText = designed.text;
-        colours.outOfDateText = designedOutOfDate;
+        colours.outOfDateText = visiblyDimmer(designedOutOfDate, designed.text, designed.base)
+                                    ? designedOutOfDate
+                                    : mix(designed.text, designed.base, 128);
         return colours;
     }
     colours.resultBase = scheme.disabledBase;

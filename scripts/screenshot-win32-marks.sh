@@ -3,11 +3,12 @@
 # A picture of teilwerk.exe under Wine with a rejected width and the fence out of date: starts the
 # program on a virtual display in a German locale, types height 20 and width "100mm" into it with
 # xdotool, as a user would, and saves the window's client area (there is no window manager, so no
-# frame). With "high-contrast" the scratch prefix has the system colours of Windows' high-contrast
-# black theme, set in the registry as the control panel sets them, and no visual style. It shows
+# frame). With "dark" or "high-contrast" the scratch prefix has the system colours of the tests'
+# dark scheme or of Windows' High Contrast Black, set in the registry as the control panel sets
+# them, and no visual style (use_colour_scheme in scripts/wineprefix.sh). It shows
 # the build that the Windows test stage runs on this machine (scripts/wineprefix.sh). Not part of
 # any test run.
-# Usage: scripts/screenshot-win32-marks.sh [OUTPUT.png [high-contrast]]
+# Usage: scripts/screenshot-win32-marks.sh [OUTPUT.png [dark|high-contrast]]
 #        (default docs/teilwerk-win32-marks.png, the default colours)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,22 +26,7 @@ cmake --preset "$windows_preset" >/dev/null
 cmake --build --preset "$windows_preset" --target teilwerk -j2 >/dev/null
 exe=build/$windows_preset/win32/teilwerk.exe
 boot_wine_prefix "$wine"
-if [[ "$scheme" == high-contrast ]]; then
-  # Windows' "High Contrast Black": white text on black, greyed text in green.
-  colours=(Window "0 0 0" WindowText "255 255 255" ButtonFace "0 0 0" ButtonText "255 255 255"
-           GrayText "63 242 63" Hilight "26 235 255" HilightText "0 0 0" InfoWindow "0 0 0"
-           InfoText "255 255 255" Background "0 0 0")
-  for ((i = 0; i < ${#colours[@]}; i += 2)); do
-    "$wine" reg add 'HKCU\Control Panel\Colors' /v "${colours[i]}" /t REG_SZ \
-      /d "${colours[i + 1]}" /f >/dev/null 2>&1
-  done
-  "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
-    /v ThemeActive /t REG_SZ /d 0 /f >/dev/null 2>&1
-  wineserver -w
-elif [[ -n "$scheme" ]]; then
-  echo "unknown colour scheme $scheme (only high-contrast)" >&2
-  exit 2
-fi
+[[ -z "$scheme" ]] || use_colour_scheme "$wine" "$scheme"
 # Wine takes the user's locale, and with it the decimal comma, from the environment.
 LC_ALL=de_DE.UTF-8 "$wine" "$exe" >/dev/null 2>&1 &
 

@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: MIT
 # The Windows help window with the test cut section filled in, under Wine on a virtual display:
 # the main window at 45°, height 20, width 100, "nach links", thickness 3,0; F1; the measures
-# 38,10 and 57,30.
-# Usage: scripts/screenshot-win32-probeschnitt.sh [OUTPUT.png] [win32|win64]
+# 38,10 and 57,30. With a colour scheme, "dark" or "high-contrast" (use_colour_scheme in
+# scripts/wineprefix.sh), the other half is typed as "57.30", which does not read, so that the
+# picture shows the mark of an invalid field on those colours.
+# Usage: scripts/screenshot-win32-probeschnitt.sh [OUTPUT.png] [win32|win64] [dark|high-contrast]
 # win64 is for machines whose kernel runs no 32-bit x86 programs (as scripts/test-win32.sh says).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/teilwerk-win32-help-probeschnitt.png}
 preset=${2:-win32}
+scheme=${3:-}
 command -v xdotool >/dev/null || { echo "xdotool is missing: apt-get install xdotool" >&2; exit 1; }
 
 cmake --preset "$preset" >/dev/null
@@ -27,6 +30,7 @@ new_wine_prefix
 source scripts/xvfb.sh
 start_xvfb 1280x1024x24
 boot_wine_prefix "$wine"
+[[ -z "$scheme" ]] || use_colour_scheme "$wine" "$scheme"
 LC_ALL=de_DE.UTF-8 "$wine" "$exe" >/dev/null 2>&1 &
 
 find_window() {
@@ -56,7 +60,13 @@ sleep 1
 # The help window opens with the focus in the section's first field.
 xdotool type --delay 100 '38,10'
 xdotool key Tab
-xdotool type --delay 100 '57,30'
+if [[ -n "$scheme" ]]; then
+  xdotool type --delay 100 '57.30'
+  # Out of the field, so that no caret stands in the mark.
+  xdotool key Tab
+else
+  xdotool type --delay 100 '57,30'
+fi
 sleep 1
 import -window "$help" "$out"
 echo "$out: $(identify -format '%wx%h' "$out")"

@@ -4,6 +4,10 @@
 # prefix. Source it, then call
 #   new_wine_prefix        before start_xvfb: a fresh WINEPREFIX, quiet Wine, and an EXIT trap
 #                          that ends the prefix's wineserver and removes it
+#   use_colour_scheme WINE SCHEME   after the prefix is booted: the system colours of "dark" (those
+#                          of the tests' dark scheme) or "high-contrast" (Windows' High Contrast
+#                          Black), set in the registry as the control panel sets them, and no
+#                          visual style
 #   choose_windows_build   once DISPLAY is set: finds the way to run the Windows program on this
 #                          machine, creates the prefix for it with Tahoma, and prints the way and
 #                          why in one line. Sets windows_preset (win32, the shipped 32-bit build,
@@ -40,6 +44,38 @@ boot_wine_prefix() {
   wineserver -w
   # Wine does not look in its own font folder for "Tahoma"; without the copy it draws DejaVu Sans.
   cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+use_colour_scheme() {
+  local wine=$1 scheme=$2 colours i
+  case "$scheme" in
+    dark)
+      colours=(Window "61 61 61" WindowText "255 255 255" ButtonFace "34 32 32"
+               ButtonText "255 255 255" GrayText "128 128 128")
+      ;;
+    high-contrast)
+      # White text on black, greyed text in green.
+      colours=(Window "0 0 0" WindowText "255 255 255" ButtonFace "0 0 0" ButtonText "255 255 255"
+               GrayText "63 242 63" Hilight "26 235 255" HilightText "0 0 0" InfoWindow "0 0 0"
+               InfoText "255 255 255" Background "0 0 0")
+      # The mode itself: HCF_HIGHCONTRASTON with the defaults' flags (126), and its theme.
+      "$wine" reg add 'HKCU\Control Panel\Accessibility\HighContrast' /v Flags /t REG_SZ \
+        /d 127 /f >/dev/null 2>&1
+      "$wine" reg add 'HKCU\Control Panel\Accessibility\HighContrast' \
+        /v 'High Contrast Scheme' /t REG_SZ /d 'High Contrast Black' /f >/dev/null 2>&1
+      ;;
+    *)
+      echo "unknown colour scheme $scheme (dark or high-contrast)" >&2
+      return 2
+      ;;
+  esac
+  for ((i = 0; i < ${#colours[@]}; i += 2)); do
+    "$wine" reg add 'HKCU\Control Panel\Colors' /v "${colours[i]}" /t REG_SZ \
+      /d "${colours[i + 1]}" /f >/dev/null 2>&1
+  done
+  "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
+    /v ThemeActive /t REG_SZ /d 0 /f >/dev/null 2>&1
+  wineserver -w
 }
 
 # Whether the kernel itself runs the 32-bit Wine loader; an emulator answering for it does not

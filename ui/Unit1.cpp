@@ -270,7 +270,8 @@ void TfrmMain::showMarks(const form::Marks& marks) {
                            colourOf(m_resultPalette.color(QPalette::Disabled, QPalette::Text))});
     for (form::Input input : form::allInputs) {
         QLineEdit* edit = field(input);
-        teilwerk::ui::markInvalid(edit, marks.isInvalid(input), colours.invalidBase);
+        teilwerk::ui::markInvalid(edit, marks.isInvalid(input),
+                                  {colours.invalidBase, colours.invalidText});
         edit->setAccessibleDescription(QString::fromStdU16String(m_form.markDescription(input)));
     }
     for (form::Result r : form::allResults) {

@@ -239,10 +239,9 @@ void TfrmHilfe::showSection(const form::ProbeschnittResult& result) {
         QLineEdit* edit = field(mass);
         // As the main window marks its inputs, on the scheme's own colours.
         const QPalette& own = QApplication::palette(edit);
-        teilwerk::ui::markInvalid(
-            edit, result.isInvalid(mass),
-            form::invalidInputBackground(colourOf(own.color(QPalette::Base)),
-                                         colourOf(own.color(QPalette::Text))));
+        teilwerk::ui::markInvalid(edit, result.isInvalid(mass),
+                                  form::invalidInputColours(colourOf(own.color(QPalette::Base)),
+                                                            colourOf(own.color(QPalette::Text))));
         edit->setAccessibleDescription(qs(m_section.markDescription(mass)));
     }
     const QString lines = qs(m_section.resultText());

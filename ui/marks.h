@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What both Qt windows need to show the form's marks: its colours as Qt's, and the background of
-// an input field that does not read.
+// What both Qt windows need to show the form's marks: its colours as Qt's, and the colours of an
+// input field that does not read.
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/layout.h>
 
 #include <QColor>
@@ -21,7 +22,8 @@ inline form::FormColor colourOf(const QColor& c) {
             static_cast<unsigned char>(c.blue())};
 }
 
-// The field's background in every state: invalidBase while invalid, else the scheme's own.
-void markInvalid(QLineEdit* edit, bool invalid, form::FormColor invalidBase);
+// The field's background and text in every state: the rule's colours while invalid, else the
+// scheme's own.
+void markInvalid(QLineEdit* edit, bool invalid, const form::InvalidColours& colours);
 
 } // namespace teilwerk::ui

@@ -255,6 +255,9 @@ void TfrmMain::createControls(HINSTANCE instance, const FormLayout& layout,
             HWND edit = make(c, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, r);
             if (!c.enabled) {
                 m_disabledEdits.push_back(edit);
+                if (!SetWindowSubclass(edit, &TfrmMain::resultProc, 0,
+                                       reinterpret_cast<DWORD_PTR>(this)))
+                    throw std::runtime_error("Ein Ergebnisfeld lässt sich nicht anlegen");
                 if (!m_designedResultBase)
                     m_designedResultBase = c.disabledBase;
             }
@@ -369,8 +372,11 @@ void TfrmMain::updateItemTabStops() {
 void TfrmMain::write(const form::FormUpdate& update) {
     ++m_quiet;
     for (form::Result result : form::allResults)
-        if (const std::optional<std::u16string>& text = update.text(result))
+        if (const std::optional<std::u16string>& text = update.text(result)) {
             SetWindowTextW(field(result), wide(*text));
+            // Painted by the window (paintResult), also where the edit drew the text itself.
+            InvalidateRect(field(result), nullptr, FALSE);
+        }
     --m_quiet;
     showMarks(update.marks);
     if (m_help) {
@@ -396,7 +402,7 @@ void TfrmMain::showMarks(const form::Marks& marks) {
         if (outOfDate == before.isOutOfDate(r))
             continue;
         HWND result = field(r);
-        // The grey comes from WM_CTLCOLORSTATIC, the stroke from the font.
+        // The stroke comes from the font, the colour from paintResult.
         SendMessageW(result, WM_SETFONT,
                      reinterpret_cast<WPARAM>(outOfDate ? m_strikeOutFont.get() : m_font.get()),
                      FALSE);
@@ -573,11 +579,12 @@ bool TfrmMain::updateColours() {
 
 LRESULT TfrmMain::onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CTLCOLOREDIT && isInvalidInput(control)) {
-        // Only the background changes; the text keeps the system's colour.
-        DefWindowProcW(Handle(), msg, wParam, lParam);
+        SetTextColor(dc, colorRef(m_colours.invalidText));
         SetBkColor(dc, colorRef(m_colours.invalidBase));
         return reinterpret_cast<LRESULT>(m_invalidBrush.get());
     }
+    // The result fields paint themselves (paintResult); these colours serve the system where it
+    // draws them on its own, until the window paints them again.
     for (HWND edit : m_disabledEdits)
         if (edit == control) {
             SetTextColor(dc, colorRef(isOutOfDateResult(control) ? m_colours.outOfDateText
@@ -586,6 +593,54 @@ LRESULT TfrmMain::onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, 
             return reinterpret_cast<LRESULT>(m_disabledBrush.get());
         }
     return DefWindowProcW(Handle(), msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TfrmMain::resultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR self) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1; // the paint covers everything
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        reinterpret_cast<const TfrmMain*>(self)->paintResult(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        reinterpret_cast<const TfrmMain*>(self)->paintResult(hwnd, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, &TfrmMain::resultProc, id);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+void TfrmMain::paintResult(HWND result, HDC dc) const {
+    // A result field stays a disabled edit, so that it takes no focus and no selection; but a
+    // disabled edit draws its text in the system's greyed colour whatever WM_CTLCOLORSTATIC
+    // says, the same for a current and an out-of-date result, and on a dark scheme too dim to
+    // read. So its text is drawn here, where the edit would draw it, in the font it holds (struck
+    // through while out of date).
+    RECT client;
+    GetClientRect(result, &client);
+    FillRect(dc, &client, m_disabledBrush.get());
+    const std::wstring text = teilwerk::win32::windowText(result);
+    if (text.empty())
+        return;
+    RECT format{};
+    SendMessageW(result, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const LRESULT first = SendMessageW(result, EM_POSFROMCHAR, 0, 0);
+    const int x = first == -1 ? format.left : static_cast<short>(LOWORD(first));
+    const int y = first == -1 ? format.top : static_cast<short>(HIWORD(first));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(result, WM_GETFONT, 0, 0)));
+    SetTextColor(
+        dc, colorRef(isOutOfDateResult(result) ? m_colours.outOfDateText : m_colours.resultText));
+    SetBkMode(dc, TRANSPARENT);
+    ExtTextOutW(dc, x, y, ETO_CLIPPED, &format, text.c_str(), static_cast<UINT>(text.size()),
+                nullptr);
+    SelectObject(dc, old);
 }
 
 void TfrmMain::showHelp() {

@@ -11,9 +11,10 @@
 // reports one undo twice, so a second report of the same field and text within one delivered
 // message is dropped (onInputChanged). Then it draws its marks: an invalid input on the form's
 // red tint of the system's colours (WM_CTLCOLOREDIT), an out-of-date result struck through in the
-// form's dimmer grey (a strike-out font and WM_CTLCOLORSTATIC), each with the form's accessible
-// description; WM_SYSCOLORCHANGE and WM_THEMECHANGED recolour them. A screen reader names each
-// edit after its label, the static text right before it in the z-order. The road of one
+// form's dimmer colour (a strike-out font, and the text painted by the window: a disabled edit
+// draws its own in the system's greyed colour whatever its parent says), each with the form's
+// accessible description; WM_SYSCOLORCHANGE and WM_THEMECHANGED recolour them. A screen reader
+// names each edit after its label, the static text right before it in the z-order. The road of one
 // keystroke is traced in form/form.h.
 
 #include "accessibility.h"
@@ -119,6 +120,10 @@ class TfrmMain {
     void onInputChanged(HWND control, teilwerk::form::Input input);
     void onActivate(bool active, bool minimized);
     LRESULT onControlColor(HDC dc, HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Draws a result field's background and text in the colours of the marks (paintResult).
+    static LRESULT CALLBACK resultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self);
+    void paintResult(HWND result, HDC dc) const;
     // The colours of marks and results for the system's colours as they are now; false, with the
     // colours unchanged, when a brush cannot be made.
     bool updateColours();

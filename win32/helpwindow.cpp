@@ -366,7 +366,10 @@ void TfrmHilfe::onCommand(HWND control, int code) {
 LRESULT TfrmHilfe::onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam) {
     for (form::Probemass mass : form::allProbemasse)
         if (control == field(mass) && m_section.result().isInvalid(mass)) {
-            SetBkColor(dc, colorOf(m_invalidColour));
+            // The text colour too: the edit's device context comes with black text, which would
+            // not read on the dark red of a dark scheme.
+            SetTextColor(dc, colorOf(m_invalidColours.text));
+            SetBkColor(dc, colorOf(m_invalidColours.base));
             return reinterpret_cast<LRESULT>(m_invalidBrush);
         }
     return DefWindowProcW(Handle(), WM_CTLCOLOREDIT, wParam, lParam);
@@ -505,13 +508,13 @@ void TfrmHilfe::updateColours() {
         const COLORREF c = GetSysColor(index);
         return form::FormColor{GetRValue(c), GetGValue(c), GetBValue(c)};
     };
-    const form::FormColor colour =
-        form::invalidInputBackground(sys(COLOR_WINDOW), sys(COLOR_WINDOWTEXT));
-    if (HBRUSH brush = CreateSolidBrush(colorOf(colour))) {
+    const form::InvalidColours colours =
+        form::invalidInputColours(sys(COLOR_WINDOW), sys(COLOR_WINDOWTEXT));
+    if (HBRUSH brush = CreateSolidBrush(colorOf(colours.base))) {
         if (m_invalidBrush)
             DeleteObject(m_invalidBrush);
         m_invalidBrush = brush;
-        m_invalidColour = colour;
+        m_invalidColours = colours;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "accessibility.h"
 #include "window.h"
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/help.h>
 #include <teilwerk/form/probeschnitt.h>
@@ -159,7 +160,7 @@ class TfrmHilfe {
     HWND m_lastFocus = nullptr; // the control that had the focus when the window was left
     std::vector<std::pair<HWND, teilwerk::form::AccessibleText>> m_given; // by describe
     HBRUSH m_invalidBrush = nullptr; // the background of a field that does not read
-    teilwerk::form::FormColor m_invalidColour;
+    teilwerk::form::InvalidColours m_invalidColours;
     // After the window: its texts go while the window still exists.
     teilwerk::win32::AccessibleDescriptions m_accessible;
     bool m_systemDescribes = false;

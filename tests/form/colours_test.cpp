@@ -53,6 +53,20 @@ TEST(MarkColours, TheLightSchemeKeepsItsColours) {
     }
 }
 
+// Wine's default colours grey a disabled text to (166, 166, 166), paler on silver than the
+// designed (150, 150, 150): an out-of-date result then goes halfway to the silver, so that it is
+// still the dimmer of the two.
+TEST(MarkColours, AnOutOfDateResultIsDimmerThanACurrentOneAlsoWhereTheGreyedTextIsPale) {
+    const SchemeColours wine{{255, 255, 255}, {0, 0, 0}, {240, 240, 240}, {166, 166, 166}};
+    const MarkColours c = markColours(wine, {{192, 192, 192}, wine.disabledText});
+    EXPECT_EQ(c.resultBase, (FormColor{192, 192, 192}));
+    EXPECT_EQ(c.resultText, (FormColor{166, 166, 166}));
+    EXPECT_EQ(c.outOfDateText, (FormColor{179, 179, 179}));
+    // Windows' classic grey keeps the designed one.
+    EXPECT_EQ(markColours(wine, {{192, 192, 192}, {128, 128, 128}}).outOfDateText,
+              (FormColor{150, 150, 150}));
+}
+
 TEST(MarkColours, EveryMarkedTextKeepsItsContrastOnEveryScheme) {
     const struct {
         const char* name;
@@ -61,56 +75,61 @@ TEST(MarkColours, EveryMarkedTextKeepsItsContrastOnEveryScheme) {
     } cases[] = {
         {"light (Qt's Fusion)",
          {{255, 255, 255}, {0, 0, 0}, {239, 239, 239}, {190, 190, 190}},
-         {{255, 224, 224}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
+         {{255, 224, 224}, {0, 0, 0}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
         {"light, cream base and brown text",
          {{250, 245, 230}, {60, 40, 20}, {235, 230, 215}, {150, 140, 120}},
-         {{251, 214, 201}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
+         {{251, 214, 201}, {60, 40, 20}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
         {"high contrast, black on white",
          {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {0, 128, 0}},
-         {{255, 224, 224}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
+         {{255, 224, 224}, {0, 0, 0}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
         // qt6ct's "darker": the disabled grey has 2.75:1 on the base and is lightened.
         {"dark (qt6ct darker)",
          {{61, 61, 61}, {255, 255, 255}, {61, 61, 61}, {128, 128, 128}},
-         {{140, 36, 36}, {61, 61, 61}, {167, 167, 167}, {135, 135, 135}}},
+         {{140, 36, 36}, {255, 255, 255}, {61, 61, 61}, {167, 167, 167}, {135, 135, 135}}},
         {"dark, light disabled text (Breeze Dark)",
          {{27, 30, 32}, {252, 252, 252}, {32, 35, 38}, {161, 169, 177}},
-         {{89, 22, 23}, {32, 35, 38}, {161, 169, 177}, {102, 109, 114}}},
+         {{89, 22, 23}, {252, 252, 252}, {32, 35, 38}, {161, 169, 177}, {102, 109, 114}}},
         // On black a tint as plain as on white takes more red: (31, 0, 0) would hardly show.
         {"high contrast, white on black, green disabled text",
          {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {63, 242, 63}},
-         {{67, 0, 0}, {0, 0, 0}, {63, 242, 63}, {31, 121, 31}}},
+         {{67, 0, 0}, {255, 255, 255}, {0, 0, 0}, {63, 242, 63}, {31, 121, 31}}},
         {"high contrast, yellow on black",
          {{0, 0, 0}, {255, 255, 0}, {0, 0, 0}, {0, 255, 0}},
-         {{67, 0, 0}, {0, 0, 0}, {0, 255, 0}, {0, 127, 0}}},
+         {{67, 0, 0}, {255, 255, 0}, {0, 0, 0}, {0, 255, 0}, {0, 127, 0}}},
         // The scheme's own text has 2.0:1 on its base; the tint is darkened to 4.5:1.
         {"dark, weak contrast",
          {{128, 128, 128}, {200, 200, 200}, {110, 110, 110}, {150, 150, 150}},
-         {{119, 71, 71}, {110, 110, 110}, {241, 241, 241}, {199, 199, 199}}},
+         {{119, 71, 71}, {200, 200, 200}, {110, 110, 110}, {241, 241, 241}, {199, 199, 199}}},
         // Light red on a light grey base under mid-grey text: lightened to 4.5:1.
         {"light, weak contrast",
          {{225, 225, 225}, {100, 100, 100}, {200, 200, 200}, {160, 160, 160}},
-         {{240, 220, 220}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
+         {{240, 220, 220}, {100, 100, 100}, {192, 192, 192}, {109, 109, 109}, {150, 150, 150}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const MarkColours m = markColours(c.scheme, silver);
-        EXPECT_EQ(m, c.expected) << "invalid " << testing::PrintToString(m.invalidBase)
-                                 << " result " << testing::PrintToString(m.resultBase) << " "
+        EXPECT_EQ(m, c.expected) << "invalid " << testing::PrintToString(m.invalidBase) << " "
+                                 << testing::PrintToString(m.invalidText) << " result "
+                                 << testing::PrintToString(m.resultBase) << " "
                                  << testing::PrintToString(m.resultText) << " out of date "
                                  << testing::PrintToString(m.outOfDateText);
 
-        EXPECT_GE(contrastRatio(m.invalidBase, c.scheme.text), 4.5);
+        EXPECT_EQ(m.invalidText, c.scheme.text) << "the scheme's text, as in any input";
+        EXPECT_GE(contrastRatio(m.invalidBase, m.invalidText), 4.5);
+        EXPECT_EQ((InvalidColours{m.invalidBase, m.invalidText}),
+                  invalidInputColours(c.scheme.base, c.scheme.text))
+            << "the same for the test cut's fields";
         EXPECT_GT(redness(m.invalidBase), redness(c.scheme.base)) << "a red tint of the base";
         EXPECT_NE(m.invalidBase, c.scheme.base);
 
+        EXPECT_LE(contrastRatio(m.outOfDateText, m.resultBase) - 1,
+                  2.0 / 3.0 * (contrastRatio(m.resultText, m.resultBase) - 1))
+            << "an out-of-date result is visibly dimmer";
         const bool light = relativeLuminance(c.scheme.base) >= relativeLuminance(c.scheme.text);
         if (light)
             continue; // the silver fields as designed
         EXPECT_EQ(m.resultBase, c.scheme.disabledBase) << "the scheme's own disabled fields";
         EXPECT_GE(contrastRatio(m.resultText, m.resultBase), 4.5);
         EXPECT_GE(contrastRatio(m.outOfDateText, m.resultBase), 3.0);
-        EXPECT_LT(contrastRatio(m.outOfDateText, m.resultBase),
-                  contrastRatio(m.resultText, m.resultBase))
-            << "an out-of-date result is dimmer";
     }
 }

@@ -4,8 +4,18 @@
 // window.
 #include "window_behaviour.h"
 
+#include <teilwerk/form/colours.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <variant>
+
+namespace teilwerk::form {
+void PrintTo(const FormColor& c, std::ostream* os) {
+    *os << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
+}
+} // namespace teilwerk::form
 
 namespace teilwerk::test {
 
@@ -18,6 +28,42 @@ void PrintTo(const Recalculation& r, std::ostream* os) {
 
 void PrintTo(const Frame& f, std::ostream* os) {
     *os << "(" << f.left << ", " << f.top << ")-(" << f.right << ", " << f.bottom << ")";
+}
+
+void PrintTo(const ReadText& r, std::ostream* os) {
+    *os << "text ";
+    form::PrintTo(r.text, os);
+    *os << " on ";
+    form::PrintTo(r.background, os);
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, ", %.2f:1", r.contrast);
+    *os << ratio;
+}
+
+ReadText readText(const Photo& photo) {
+    std::vector<std::pair<form::FormColor, int>> counts;
+    for (const form::FormColor& c : photo.pixels) {
+        const auto seen = std::find_if(counts.begin(), counts.end(),
+                                       [&](const auto& count) { return count.first == c; });
+        if (seen == counts.end())
+            counts.emplace_back(c, 1);
+        else
+            ++seen->second;
+    }
+    ReadText read;
+    if (counts.empty())
+        return read;
+    read.background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    read.text = read.background;
+    for (const auto& [c, n] : counts)
+        if (const double ratio = form::contrastRatio(c, read.background); ratio > read.contrast) {
+            read.contrast = ratio;
+            read.text = c;
+        }
+    return read;
 }
 
 void WindowDriver::click(std::string_view name) {
@@ -827,6 +873,82 @@ TEST_F(TestCutSection, ThePictureMarksTheWidthWhoseFieldHasTheFocus) {
     EXPECT_EQ(window->focused(), "edAnschlagOben");
     EXPECT_EQ(window->helpDescription(), greyed);
     EXPECT_FALSE(contains(greyed, u"Markiert"));
+}
+
+// --- Colours, as painted ------------------------------------------------------------------------
+
+namespace {
+
+const char* nameOf(Scheme scheme) {
+    switch (scheme) {
+    case Scheme::Default:
+        return "default colours";
+    case Scheme::Dark:
+        return "dark scheme";
+    case Scheme::HighContrastBlack:
+        return "High Contrast Black";
+    }
+    return "?";
+}
+
+// How far a colour leans to red: its red channel over the larger of the other two.
+int redness(form::FormColor c) {
+    return c.red - std::max(c.green, c.blue);
+}
+
+} // namespace
+
+// Every marked text reads under every scheme, seen in the pixels of both windows: an input that
+// does not read, in the main window and in the test cut section, at 4.5:1 on its red; a current
+// result at 4.5:1 and an out-of-date one at 3:1 on a dark scheme, where the default colours keep
+// the silver result fields with the system's greyed text; and an out-of-date result visibly
+// greyer than a current one, on every scheme. No field photographed has the focus, so no caret
+// is in the picture.
+TEST_F(TestCutSection, EveryMarkedTextReadsUnderEveryScheme) {
+    openWithExample();
+    enter("edAnschlagUnten", u"38,10");
+    enter("edGegenseiteUnten", u"57.30");
+    window->press(Key::Tab);
+    window->activateMainWindow();
+    enter("edBreite", u"100 mm");
+    window->press(Key::Tab);
+    ASSERT_TRUE(window->isMarkedInvalid("edBreite"));
+    ASSERT_TRUE(window->isMarkedInvalid("edGegenseiteUnten"));
+    ASSERT_TRUE(window->isMarkedOutOfDate("edAnschlag"));
+    ASSERT_FALSE(window->isMarkedOutOfDate("edSchnitt"));
+
+    const form::FormColor silver{192, 192, 192};
+    for (Scheme scheme :
+         {Scheme::Default, Scheme::Dark, Scheme::HighContrastBlack, Scheme::Default}) {
+        SCOPED_TRACE(nameOf(scheme));
+        window->useScheme(scheme);
+        const ReadText invalid = readText(window->photograph("edBreite"));
+        const ReadText section = readText(window->photograph("edGegenseiteUnten"));
+        const ReadText current = readText(window->photograph("edSchnitt"));
+        const ReadText outOfDate = readText(window->photograph("edAnschlag"));
+        for (const auto& [what, read] : {std::pair{"main window's invalid input", invalid},
+                                         {"test cut's invalid field", section}}) {
+            EXPECT_GE(read.contrast, 4.5) << what << ": " << testing::PrintToString(read);
+            EXPECT_GE(redness(read.background), 20) << what << ": marked in red";
+        }
+        if (scheme == Scheme::Default) {
+            EXPECT_EQ(current.background, silver);
+            EXPECT_EQ(outOfDate.background, silver);
+        } else {
+            EXPECT_GE(current.contrast, 4.5) << testing::PrintToString(current);
+            EXPECT_GE(outOfDate.contrast, 3.0) << testing::PrintToString(outOfDate);
+        }
+        // Visibly greyer: it stands out from its background at most two thirds as much.
+        EXPECT_LE(outOfDate.contrast - 1, 2.0 / 3.0 * (current.contrast - 1))
+            << "out of date " << testing::PrintToString(outOfDate) << ", current "
+            << testing::PrintToString(current);
+        std::printf("[ pixels   ] %s: invalid input %s; test cut field %s; current result %s; "
+                    "out-of-date result %s\n",
+                    nameOf(scheme), testing::PrintToString(invalid).c_str(),
+                    testing::PrintToString(section).c_str(),
+                    testing::PrintToString(current).c_str(),
+                    testing::PrintToString(outOfDate).c_str());
+    }
 }
 
 // The line under the picture that says why it is greyed or schematic takes no room while it has

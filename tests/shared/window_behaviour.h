@@ -8,6 +8,8 @@
 // program compiles the table and defines openWindow() for its window; what only one toolkit has
 // (how it draws, its signals, Wine's quirks) stays in that program's own tests.
 
+#include <teilwerk/form/layout.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +20,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace teilwerk::form {
+void PrintTo(const FormColor& c, std::ostream* os);
+} // namespace teilwerk::form
 
 namespace teilwerk::test {
 
@@ -77,6 +83,36 @@ struct ToolTipTimes {
     friend bool operator==(const ToolTipTimes&, const ToolTipTimes&) = default;
 };
 
+// The desktop's colour schemes the windows are seen under, as a user sets them while the program
+// runs.
+enum class Scheme {
+    Default, // the desktop's colours as they are: light, black text on white fields
+    // Fields (61, 61, 61) with white text, surfaces (34, 32, 32), greyed text (128, 128, 128).
+    Dark,
+    // Windows' "High Contrast Black": white text on black, greyed text green (63, 242, 63).
+    HighContrastBlack,
+};
+
+// What a control shows, pixel by pixel, inside its frame: row by row from the top left.
+struct Photo {
+    int width = 0, height = 0;
+    std::vector<form::FormColor> pixels;
+    form::FormColor at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+// How a field's text reads in a photo of the field: its background is the photo's most frequent
+// colour, its text the pixel that stands out most from it (the full colour of the glyphs' stems
+// and of a strike-through; anti-aliased edges lie between the two), and their contrast ratio.
+struct ReadText {
+    form::FormColor background, text;
+    double contrast = 1;
+    friend void PrintTo(const ReadText& r, std::ostream* os);
+};
+ReadText readText(const Photo& photo);
+
 // One main window, freshly created with the presets, shown and active at a place where the screen
 // has room to its right, with the decimal symbol ','. A name is a control's name in the form
 // ("edDicke", "rbLinks", "rgRichtung", "Label7"); "TfrmMain" is the window's own surface. Once F1
@@ -107,6 +143,9 @@ class WindowDriver {
     // The desktop announces another decimal symbol, as the user sets it in the regional settings;
     // the driver puts the old one back when it closes the window.
     virtual void changeDecimalSymbol(char16_t symbol) = 0;
+    // The desktop takes another colour scheme, as the user sets it; the driver returns once both
+    // windows show it, and puts the default back when it closes the window.
+    virtual void useScheme(Scheme scheme) = 0;
     // Lets the window handle what is waiting; true once condition holds, false when it still does
     // not after five seconds.
     bool waitUntil(const std::function<bool()>& condition);
@@ -128,6 +167,8 @@ class WindowDriver {
     virtual bool isMarkedInvalid(std::string_view input) = 0;
     // A result that no longer follows from the texts shown.
     virtual bool isMarkedOutOfDate(std::string_view result) = 0;
+    // The control as the window shows it on the screen now, read from the window's pixels.
+    virtual Photo photograph(std::string_view name) = 0;
     // What a screen reader is told: the control's name and the description the window gives it.
     virtual std::u16string accessibleName(std::string_view name) = 0;
     virtual std::u16string accessibleDescription(std::string_view name) = 0;

@@ -6,20 +6,61 @@
 
 #include "helpwindow.h"
 
+#include <teilwerk/form/colours.h>
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QImage>
 #include <QStyle>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 using teilwerk::test::Frame;
 using teilwerk::test::Key;
+using teilwerk::test::Photo;
+using teilwerk::test::Scheme;
 using teilwerk::test::Size;
 
 QString qs(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()),
                    static_cast<qsizetype>(text.size()));
+}
+
+teilwerk::form::FormColor formColour(const QColor& c) {
+    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
+            static_cast<unsigned char>(c.blue())};
+}
+
+// A colour scheme as a platform theme brings it: the dark one as qt6ct's "darker", high contrast
+// as Windows' "High Contrast Black".
+QPalette paletteOf(Scheme scheme, const QPalette& defaults) {
+    struct Colours {
+        QColor button, window, base, text, disabledText;
+    };
+    Colours c;
+    switch (scheme) {
+    case Scheme::Default:
+        return defaults;
+    case Scheme::Dark:
+        c = {QColor(0x42, 0x42, 0x45), QColor(0x22, 0x20, 0x20), QColor(61, 61, 61), Qt::white,
+             QColor(128, 128, 128)};
+        break;
+    case Scheme::HighContrastBlack:
+        c = {Qt::black, Qt::black, Qt::black, Qt::white, QColor(63, 242, 63)};
+        break;
+    }
+    QPalette p(c.button, c.window);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor text = g == QPalette::Disabled ? c.disabledText : c.text;
+        p.setColor(g, QPalette::Base, c.base);
+        for (QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            p.setColor(g, role, text);
+    }
+    return p;
 }
 
 Frame frameOf(const QWidget* w) {
@@ -30,6 +71,10 @@ Frame frameOf(const QWidget* w) {
 class QtDriver final : public teilwerk::test::WindowDriver {
   public:
     QtDriver() { m_main.open(); }
+    ~QtDriver() override {
+        if (m_defaults)
+            QApplication::setPalette(*m_defaults);
+    }
 
     bool isOpen() const { return m_main.window && m_main.window->isActiveWindow(); }
 
@@ -131,6 +176,41 @@ class QtDriver final : public teilwerk::test::WindowDriver {
 
     bool isMarkedOutOfDate(std::string_view result) override {
         return m_main.edit(std::string(result).c_str())->font().strikeOut();
+    }
+
+    // The application's palette, as a platform theme sets it; both windows colour their marks
+    // anew once the change is through, each in a queued call.
+    void useScheme(Scheme scheme) override {
+        if (!m_defaults)
+            m_defaults = QApplication::palette();
+        const QPalette palette = paletteOf(scheme, *m_defaults);
+        QApplication::setPalette(palette);
+        const QColor base = palette.color(QPalette::Base);
+        const teilwerk::form::FormColor tint =
+            teilwerk::form::invalidInputColours(formColour(base),
+                                                formColour(palette.color(QPalette::Text)))
+                .base;
+        const QColor invalid(tint.red, tint.green, tint.blue);
+        EXPECT_TRUE(waitUntil([&] {
+            for (const QLineEdit* edit : m_main.window->findChildren<QLineEdit*>())
+                if (edit->isEnabled() && edit->palette().color(QPalette::Base) != base &&
+                    edit->palette().color(QPalette::Base) != invalid)
+                    return false;
+            return true;
+        })) << "the marks follow the scheme";
+    }
+
+    // The edit grabbed as it paints itself, inside the frame the style draws around it.
+    Photo photograph(std::string_view name) override {
+        const QImage image = widget(name)->grab().toImage();
+        const int frame = 3;
+        Photo photo;
+        photo.width = std::max(0, image.width() - 2 * frame);
+        photo.height = std::max(0, image.height() - 2 * frame);
+        for (int y = 0; y < photo.height; ++y)
+            for (int x = 0; x < photo.width; ++x)
+                photo.pixels.push_back(formColour(image.pixelColor(x + frame, y + frame)));
+        return photo;
     }
 
     std::u16string accessibleName(std::string_view name) override {
@@ -318,6 +398,7 @@ class QtDriver final : public teilwerk::test::WindowDriver {
     }
 
     MainWindow m_main;
+    std::optional<QPalette> m_defaults; // the palette before the first useScheme
 };
 
 } // namespace

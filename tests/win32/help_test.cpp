@@ -102,7 +102,9 @@ TEST_F(HelpTest, GoesWithTheMainWindow) {
 
 namespace {
 
+using teilwerk::form::FormColor;
 using teilwerk::form::Probemass;
+using teilwerk::test::ReadText;
 
 class ProbeschnittTest : public HelpTest {
   protected:
@@ -114,15 +116,9 @@ class ProbeschnittTest : public HelpTest {
         type(text);
     }
     static std::wstring lines(const TfrmHilfe* help) { return text(help->resultLines()); }
-    // The background the field is painted on, as its parent answers for it.
-    static bool marked(const TfrmHilfe* help, Probemass mass) {
-        HWND edit = help->field(mass);
-        HDC dc = GetDC(edit);
-        SendMessageW(help->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                     reinterpret_cast<LPARAM>(edit));
-        const COLORREF background = GetBkColor(dc);
-        ReleaseDC(edit, dc);
-        return background == RGB(255, 224, 224);
+    // The field as the window shows it.
+    static ReadText shown(const TfrmHilfe* help, Probemass mass) {
+        return teilwerk::test::readText(photograph(help->field(mass)));
     }
 };
 
@@ -141,26 +137,23 @@ TEST_F(ProbeschnittTest, TheResultLinesBreakAsAStaticControlDoes) {
 }
 
 // A field of the section that does not read is marked as the main window marks its inputs, on
-// the system's colours: on dark ones the dark red tint under the white text, brush and all.
+// the system's colours: on dark ones the dark red tint under the white text, seen in the pixels.
 TEST_F(ProbeschnittTest, AFieldThatDoesNotReadIsMarkedOnTheSystemsColours) {
     enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
     typeInto(help, Probemass::GegenseiteUnten, L"57.30");
-    ASSERT_TRUE(marked(help, Probemass::GegenseiteUnten));
-    const SystemColours dark(
-        {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
+    key(VK_TAB); // no caret in the field
+    ReadText marked = shown(help, Probemass::GegenseiteUnten);
+    EXPECT_EQ(marked.background, (FormColor{255, 224, 224}));
+    EXPECT_EQ(marked.text, (FormColor{0, 0, 0}));
+    const SystemColours dark(SystemColours::dark());
     pump();
-    HWND edit = help->field(Probemass::GegenseiteUnten);
-    HDC dc = CreateCompatibleDC(nullptr);
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(help->Handle(), WM_CTLCOLOREDIT,
-                                                             reinterpret_cast<WPARAM>(dc),
-                                                             reinterpret_cast<LPARAM>(edit)));
-    LOGBRUSH lb{};
-    GetObjectW(brush, sizeof lb, &lb);
-    EXPECT_EQ(GetBkColor(dc), RGB(140, 36, 36)) << "the window colour (61, 61, 61) tinted red";
-    EXPECT_EQ(lb.lbColor, RGB(140, 36, 36));
-    DeleteDC(dc);
+    marked = shown(help, Probemass::GegenseiteUnten);
+    EXPECT_EQ(marked.background, (FormColor{140, 36, 36})) << "the window colour (61, 61, 61) "
+                                                              "tinted red";
+    EXPECT_EQ(marked.text, (FormColor{255, 255, 255})) << "the system's text colour";
+    EXPECT_EQ(shown(help, Probemass::AnschlagUnten).background, (FormColor{61, 61, 61}));
 }
 
 // Below the help text, which keeps its place above; the result lines by their name where the
@@ -187,16 +180,14 @@ TEST_F(HelpTest, OnDarkColoursTheTextFollowsThemAndThePictureStaysASheetInAnEdge
     enterExample();
     TfrmHilfe* help = openHelp();
     ASSERT_NE(help, nullptr);
-    const SystemColours dark(
-        {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
+    const SystemColours dark(SystemColours::dark());
     pump();
     for (HWND text : {help->helpText(), help->note()}) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        SendMessageW(help->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                     reinterpret_cast<LPARAM>(text));
-        EXPECT_EQ(GetTextColor(dc), RGB(255, 255, 255));
-        EXPECT_EQ(GetBkColor(dc), RGB(34, 32, 32));
-        DeleteDC(dc);
+        if (!IsWindowVisible(text))
+            continue; // the note, while it has nothing to say
+        const ReadText shown = teilwerk::test::readText(photograph(text));
+        EXPECT_EQ(shown.text, (FormColor{255, 255, 255}));
+        EXPECT_EQ(shown.background, (FormColor{34, 32, 32}));
     }
     HWND view = help->view().Handle();
     EXPECT_TRUE(GetWindowLongW(view, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);

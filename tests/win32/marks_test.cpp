@@ -11,34 +11,47 @@
 #include <array>
 #include <string>
 
+namespace {
+
+using teilwerk::form::FormColor;
+using teilwerk::test::ReadText;
+
+FormColor colourOf(COLORREF c) {
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+const FormColor silver{192, 192, 192};
+
+} // namespace
+
 class MarksTest : public WindowTest {
   public:
-    // A pixel of the control as drawn on the screen: its top right corner inside the border, where
-    // no text reaches.
-    static COLORREF pixelOf(HWND control) {
-        UpdateWindow(control);
-        RECT client;
-        GetClientRect(control, &client);
-        HDC dc = GetDC(control);
-        const COLORREF pixel = GetPixel(dc, client.right - 2, 1);
-        ReleaseDC(control, dc);
-        return pixel;
-    }
+    // The field as the window shows it: its background and the colour of its text, read from the
+    // window's pixels.
+    static ReadText shown(HWND field) { return teilwerk::test::readText(photograph(field)); }
 
     void expectInvalid(HWND input, bool invalid) {
-        const Colours c = coloursOf(input);
-        const COLORREF background = invalid ? RGB(255, 224, 224) : GetSysColor(COLOR_WINDOW);
-        EXPECT_EQ(c.background, background);
-        EXPECT_EQ(c.brush, background);
-        EXPECT_EQ(c.text, GetSysColor(COLOR_WINDOWTEXT)) << "the text keeps its colour";
-        EXPECT_EQ(pixelOf(input), background);
+        const ReadText r = shown(input);
+        const FormColor background =
+            invalid ? FormColor{255, 224, 224} : colourOf(GetSysColor(COLOR_WINDOW));
+        EXPECT_EQ(r.background, background);
+        EXPECT_EQ(r.text, colourOf(GetSysColor(COLOR_WINDOWTEXT))) << "the text keeps its colour";
         EXPECT_FALSE(struckThrough(input));
     }
 
+    // On the default colours the results keep the silver fields with the system's greyed text;
+    // an out-of-date one is struck through in a grey nearer the silver.
     void expectOutOfDate(HWND result, bool outOfDate) {
-        const Colours c = coloursOf(result);
-        EXPECT_EQ(c.background, RGB(192, 192, 192));
-        EXPECT_EQ(c.text, outOfDate ? RGB(150, 150, 150) : GetSysColor(COLOR_GRAYTEXT));
+        const ReadText r = shown(result);
+        EXPECT_EQ(r.background, silver);
+        const FormColor greyed = colourOf(GetSysColor(COLOR_GRAYTEXT));
+        if (!outOfDate) {
+            EXPECT_EQ(r.text, greyed);
+        } else {
+            EXPECT_TRUE(r.text.red == r.text.green && r.text.green == r.text.blue) << "grey";
+            EXPECT_GT(r.text.red, greyed.red);
+            EXPECT_LT(r.text.red, silver.red);
+        }
         EXPECT_EQ(struckThrough(result), outOfDate);
         EXPECT_EQ(window->markDescription(result), outOfDate ? L"veraltet" : L"");
     }
@@ -92,17 +105,6 @@ TEST_F(MarksTest, AThicknessRejectedWhileTheAngleChangesLeavesKerfAndFenceOutOfD
     expectOutOfDate(window->edAnschlag, false);
 }
 
-namespace {
-
-double contrast(COLORREF a, COLORREF b) {
-    const auto colour = [](COLORREF c) {
-        return teilwerk::form::FormColor{GetRValue(c), GetGValue(c), GetBValue(c)};
-    };
-    return teilwerk::form::contrastRatio(colour(a), colour(b));
-}
-
-} // namespace
-
 // SetSysColors tells every window with WM_SYSCOLORCHANGE, as a change in the control panel does.
 TEST_F(MarksTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
     enter(window->edHoehe, L"20");
@@ -115,32 +117,22 @@ TEST_F(MarksTest, ADarkSchemeWhileRunningRecoloursTheMarksAndChangesNoText) {
         texts[i] = text(fields[i]);
     const std::size_t recalculations = runs.size();
     {
-        // Window, window text, button face (a disabled edit's background), greyed text.
-        const SystemColours dark(
-            {RGB(61, 61, 61), RGB(255, 255, 255), RGB(34, 32, 32), RGB(128, 128, 128)});
+        const SystemColours dark(SystemColours::dark());
         pump();
-        const COLORREF darkRed = RGB(140, 36, 36); // the window colour tinted toward red
-        const Colours invalid = coloursOf(window->edBreite);
-        EXPECT_EQ(invalid.background, darkRed);
-        EXPECT_EQ(invalid.brush, darkRed);
-        EXPECT_EQ(invalid.text, RGB(255, 255, 255));
-        EXPECT_GE(contrast(invalid.background, invalid.text), 4.5);
-        EXPECT_EQ(pixelOf(window->edBreite), darkRed);
-        EXPECT_EQ(pixelOf(window->edHoehe), RGB(61, 61, 61));
+        const ReadText invalid = shown(window->edBreite);
+        EXPECT_EQ(invalid.background, (FormColor{140, 36, 36})) << "the window colour tinted red";
+        EXPECT_EQ(invalid.text, (FormColor{255, 255, 255}));
+        EXPECT_EQ(shown(window->edHoehe).background, (FormColor{61, 61, 61}));
 
-        // The results look like the system's disabled fields, their text readable, the
-        // out-of-date one dimmer but still at 3:1.
-        const Colours current = coloursOf(window->edSchnitt);
-        const Colours outOfDate = coloursOf(window->edAnschlag);
-        for (const Colours& c : {current, outOfDate}) {
-            EXPECT_EQ(c.background, RGB(34, 32, 32));
-            EXPECT_EQ(c.brush, RGB(34, 32, 32));
-        }
-        EXPECT_EQ(pixelOf(window->edAnschlag), RGB(34, 32, 32));
-        EXPECT_GE(contrast(current.text, current.background), 4.5);
-        EXPECT_GE(contrast(outOfDate.text, outOfDate.background), 3.0);
-        EXPECT_LT(contrast(outOfDate.text, outOfDate.background),
-                  contrast(current.text, current.background));
+        // The results look like the system's disabled fields, their text lightened from the
+        // greyed (128, 128, 128) to read at 4.5:1, the out-of-date one dimmer but still at 3:1.
+        // How well each reads, on every scheme, is in the shared table.
+        const ReadText current = shown(window->edSchnitt);
+        const ReadText outOfDate = shown(window->edAnschlag);
+        for (const ReadText& r : {current, outOfDate})
+            EXPECT_EQ(r.background, (FormColor{34, 32, 32}));
+        EXPECT_EQ(current.text, (FormColor{135, 135, 135}));
+        EXPECT_EQ(outOfDate.text, (FormColor{107, 106, 106}));
     }
     pump();
     // Back to the colours before: as they always were.

@@ -8,12 +8,15 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 
 namespace {
 
 using teilwerk::test::Frame;
 using teilwerk::test::Key;
+using teilwerk::test::Photo;
+using teilwerk::test::Scheme;
 using teilwerk::test::Size;
 
 std::u16string u16(const std::wstring& text) {
@@ -31,6 +34,8 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
     Win32Driver() { m_main.open(); }
     ~Win32Driver() override {
         m_main.close();
+        m_colours.reset();
+        m_highContrast.reset();
         // Wine keeps the regional settings for the whole session, beyond this process.
         if (!m_savedSymbol.empty())
             SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_savedSymbol.c_str());
@@ -121,22 +126,31 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
 
     Size mainClientSize() override { return size("TfrmMain"); }
 
+    // The field shows the red tint of the default colours.
     bool isMarkedInvalid(std::string_view input) override {
-        HWND control = hwnd(input);
-        if (!inHelp(control))
-            return m_main.coloursOf(control).background == RGB(255, 224, 224);
-        // The background the field is painted on, as the help window answers for it.
-        HDC dc = CreateCompatibleDC(nullptr);
-        SendMessageW(helpHandle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                     reinterpret_cast<LPARAM>(control));
-        const COLORREF background = GetBkColor(dc);
-        DeleteDC(dc);
-        return background == RGB(255, 224, 224);
+        return teilwerk::test::readText(photograph(input)).background ==
+               teilwerk::form::FormColor{255, 224, 224};
     }
 
     bool isMarkedOutOfDate(std::string_view result) override {
         return MainWindow::struckThrough(hwnd(result));
     }
+
+    // The colours as the control panel sets them; both windows repaint before the photographs
+    // are read.
+    void useScheme(Scheme scheme) override {
+        m_colours.reset();
+        m_highContrast.reset();
+        if (scheme == Scheme::HighContrastBlack) {
+            m_highContrast.emplace();
+            m_colours.emplace(SystemColours::highContrastBlack());
+        } else if (scheme == Scheme::Dark) {
+            m_colours.emplace(SystemColours::dark());
+        }
+        m_main.pump();
+    }
+
+    Photo photograph(std::string_view name) override { return MainWindow::photograph(hwnd(name)); }
 
     std::u16string accessibleName(std::string_view name) override {
         return u16(MainWindow::accessibleText(hwnd(name), false));
@@ -308,6 +322,8 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
     }
 
     MainWindow m_main;
+    std::optional<HighContrast> m_highContrast; // while the scheme is High Contrast Black
+    std::optional<SystemColours> m_colours;     // while the scheme is not the default
     std::wstring m_savedSymbol; // the user's decimal symbol before changeDecimalSymbol
 };
 

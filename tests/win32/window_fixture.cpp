@@ -173,18 +173,43 @@ void MainWindow::click(HWND control, int x, int y, int times) {
     sendInput(in);
 }
 
-MainWindow::Colours MainWindow::coloursOf(HWND control) const {
-    HDC dc = CreateCompatibleDC(nullptr);
-    // An enabled edit asks with WM_CTLCOLOREDIT, a disabled one with WM_CTLCOLORSTATIC.
-    const UINT message = IsWindowEnabled(control) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(window->Handle(), message,
-                                                             reinterpret_cast<WPARAM>(dc),
-                                                             reinterpret_cast<LPARAM>(control)));
-    LOGBRUSH lb{};
-    GetObjectW(brush, sizeof lb, &lb);
-    Colours c{GetBkColor(dc), GetTextColor(dc), lb.lbColor};
-    DeleteDC(dc);
-    return c;
+teilwerk::test::Photo MainWindow::photograph(HWND control) {
+    HWND top = GetAncestor(control, GA_ROOT);
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT area;
+    GetClientRect(control, &area);
+    MapWindowPoints(control, top, reinterpret_cast<POINT*>(&area), 2);
+    teilwerk::test::Photo photo;
+    photo.width = area.right - area.left;
+    photo.height = area.bottom - area.top;
+    if (photo.width <= 0 || photo.height <= 0)
+        return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = photo.width;
+    info.bmiHeader.biHeight = -photo.height; // top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    // The top window's client area with its children in it, as shown: no DCX_CLIPCHILDREN.
+    HDC shown = GetDCEx(top, nullptr, DCX_CACHE);
+    HDC memory = CreateCompatibleDC(shown);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    EXPECT_TRUE(
+        BitBlt(memory, 0, 0, photo.width, photo.height, shown, area.left, area.top, SRCCOPY));
+    GdiFlush();
+    const auto* bgra = static_cast<const unsigned char*>(bits);
+    photo.pixels.reserve(static_cast<std::size_t>(photo.width) *
+                         static_cast<std::size_t>(photo.height));
+    for (int i = 0; i < photo.width * photo.height; ++i, bgra += 4)
+        photo.pixels.push_back({bgra[2], bgra[1], bgra[0]});
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(top, shown);
+    return photo;
 }
 
 bool MainWindow::struckThrough(HWND control) {
@@ -243,4 +268,50 @@ void MainWindow::setClipboard(const std::wstring& chars) {
     GlobalUnlock(memory);
     SetClipboardData(CF_UNICODETEXT, memory);
     CloseClipboard();
+}
+
+SystemColours::SystemColours(const std::vector<Setting>& colours) {
+    std::vector<COLORREF> values;
+    for (const auto& [element, colour] : colours) {
+        m_elements.push_back(element);
+        m_saved.push_back(GetSysColor(element));
+        values.push_back(colour);
+    }
+    EXPECT_TRUE(
+        SetSysColors(static_cast<int>(m_elements.size()), m_elements.data(), values.data()));
+}
+
+SystemColours::~SystemColours() {
+    SetSysColors(static_cast<int>(m_elements.size()), m_elements.data(), m_saved.data());
+}
+
+std::vector<SystemColours::Setting> SystemColours::dark() {
+    return {{COLOR_WINDOW, RGB(61, 61, 61)},
+            {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+            {COLOR_BTNFACE, RGB(34, 32, 32)},
+            {COLOR_GRAYTEXT, RGB(128, 128, 128)}};
+}
+
+std::vector<SystemColours::Setting> SystemColours::highContrastBlack() {
+    return {{COLOR_WINDOW, RGB(0, 0, 0)},         {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+            {COLOR_BTNFACE, RGB(0, 0, 0)},        {COLOR_BTNTEXT, RGB(255, 255, 255)},
+            {COLOR_GRAYTEXT, RGB(63, 242, 63)},   {COLOR_HIGHLIGHT, RGB(26, 235, 255)},
+            {COLOR_HIGHLIGHTTEXT, RGB(0, 0, 0)},  {COLOR_INFOBK, RGB(0, 0, 0)},
+            {COLOR_INFOTEXT, RGB(255, 255, 255)}, {COLOR_BACKGROUND, RGB(0, 0, 0)}};
+}
+
+HighContrast::HighContrast() {
+    HIGHCONTRASTW before{sizeof before, 0, nullptr};
+    SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof before, &before, 0);
+    m_savedFlags = before.dwFlags;
+    wchar_t scheme[] = L"High Contrast Black";
+    HIGHCONTRASTW on{sizeof on, before.dwFlags | HCF_HIGHCONTRASTON, scheme};
+    m_switched = SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof on, &on, SPIF_SENDCHANGE);
+}
+
+HighContrast::~HighContrast() {
+    if (!m_switched)
+        return;
+    HIGHCONTRASTW before{sizeof before, m_savedFlags, nullptr};
+    SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof before, &before, SPIF_SENDCHANGE);
 }

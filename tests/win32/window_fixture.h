@@ -6,6 +6,7 @@
 // way the program's message loop does it.
 
 #include "Unit1.h"
+#include "window_behaviour.h"
 
 #include <teilwerk/calculation.h>
 
@@ -45,11 +46,9 @@ class MainWindow {
     void click(HWND control, int x = 4, int y = 4, int times = 1);
     void setClipboard(const std::wstring& text);
 
-    // What the window answers a control's WM_CTLCOLOR* message with; the control paints with it.
-    struct Colours {
-        COLORREF background, text, brush;
-    };
-    Colours coloursOf(HWND control) const;
+    // The control's client area as its window shows it: the pixels of the window, read back
+    // after whatever waits to be painted is painted.
+    static teilwerk::test::Photo photograph(HWND control);
     static bool struckThrough(HWND control);
     // What a screen reader reads of a control through the system's accessible object: its name,
     // or its description.
@@ -84,19 +83,36 @@ class WindowTest : public ::testing::Test, public MainWindow {
 // whole session, beyond this process.
 class SystemColours {
   public:
-    static constexpr std::array<int, 4> elements{COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE,
-                                                 COLOR_GRAYTEXT};
+    using Setting = std::pair<int, COLORREF>;
 
-    // Window, window text, button face (also a disabled edit's background), greyed text.
-    explicit SystemColours(const std::array<COLORREF, 4>& colours) {
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            m_saved[i] = GetSysColor(elements[i]);
-        EXPECT_TRUE(SetSysColors(4, elements.data(), colours.data()));
-    }
-    ~SystemColours() { SetSysColors(4, elements.data(), m_saved.data()); }
+    explicit SystemColours(const std::vector<Setting>& colours);
+    ~SystemColours();
     SystemColours(const SystemColours&) = delete;
     SystemColours& operator=(const SystemColours&) = delete;
 
+    // The dark scheme of the tests: input fields (61, 61, 61) with white text, button faces (a
+    // disabled edit's background too) (34, 32, 32), greyed text (128, 128, 128).
+    static std::vector<Setting> dark();
+    // Windows' "High Contrast Black" as its theme file sets it: white text on black, greyed text
+    // green.
+    static std::vector<Setting> highContrastBlack();
+
   private:
-    std::array<COLORREF, 4> m_saved{};
+    std::vector<int> m_elements;
+    std::vector<COLORREF> m_saved;
+};
+
+// Windows' high-contrast mode on for a while, as the control panel switches it on along with the
+// colours of a high-contrast theme, and off again afterwards. Wine does not keep the mode
+// (SPI_SETHIGHCONTRAST is not implemented there); its windows see only the colours.
+class HighContrast {
+  public:
+    HighContrast();
+    ~HighContrast();
+    HighContrast(const HighContrast&) = delete;
+    HighContrast& operator=(const HighContrast&) = delete;
+
+  private:
+    DWORD m_savedFlags = 0;
+    bool m_switched = false;
 };

@@ -28,8 +28,16 @@ struct ResultLook {
     FormColor base, text;
 };
 
+// What an input whose text does not read is drawn in.
+struct InvalidColours {
+    FormColor base; // its background
+    FormColor text; // its text
+    friend bool operator==(const InvalidColours&, const InvalidColours&) = default;
+};
+
 struct MarkColours {
     FormColor invalidBase;   // the background of an input whose text does not read
+    FormColor invalidText;   // its text
     FormColor resultBase;    // the background of both result fields
     FormColor resultText;    // the text of a current result
     FormColor outOfDateText; // the text of an out-of-date result, which is also struck through
@@ -40,21 +48,30 @@ struct MarkColours {
 inline constexpr double textContrast = 4.5;
 // ...and the dimmed text of an out-of-date result this much, where the scheme lets it.
 inline constexpr double dimTextContrast = 3.0;
+// An out-of-date result's text is visibly dimmer than a current one's: it stands out from the
+// background at most this share as much, measured as (contrast - 1).
+inline constexpr double dimmerShare = 2.0 / 3.0;
 
 // - An invalid input: its background is the base colour tinted toward red until it stands out
 //   from the base as much as light red (255, 224, 224) from white (their contrast), then lightened
-//   or darkened away from the text, if need be, until the text keeps textContrast on it.
+//   or darkened away from the text, if need be, until the text keeps textContrast on it. The
+//   text is the scheme's own text colour, which the background was chosen for: a window that
+//   left it to whatever the device context held would draw black on (67, 0, 0).
 //     white base, black text -> (255, 224, 224)   black base, white text -> (67, 0, 0)
 // - The result fields on a light scheme (the base lighter than the text) look as the layout draws
-//   them: `designed`, and the out-of-date text in the grey (150, 150, 150).
+//   them: `designed`, and the out-of-date text in the grey (150, 150, 150), where that is
+//   visibly dimmer than the designed text; where the system's greyed text is paler already
+//   (Wine's (166, 166, 166) on silver), halfway from it to the background.
 // - On a dark scheme they look like the scheme's own disabled fields, with their text lightened
 //   or darkened to textContrast where it has less; an out-of-date result's text lies halfway
 //   to the background, but keeps dimTextContrast.
+// The result fields take no input and are drawn disabled, but their text is drawn in these
+// colours, not in whatever greyed text colour the toolkit gives disabled fields.
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed);
 
-// The background of an input whose text does not read, on a scheme whose input fields have this
-// base and text colour: markColours' invalidBase, for fields that show no result.
-FormColor invalidInputBackground(FormColor base, FormColor text);
+// The colours of an input whose text does not read, on a scheme whose input fields have this base
+// and text colour: markColours' invalidBase and invalidText, for fields that show no result.
+InvalidColours invalidInputColours(FormColor base, FormColor text);
 
 // 0 for black to 1 for white.
 double relativeLuminance(FormColor c);
