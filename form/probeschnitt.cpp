@@ -7,6 +7,7 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace teilwerk::form {
@@ -63,16 +64,31 @@ constexpr std::size_t index(Probemass mass) {
     return static_cast<std::size_t>(mass);
 }
 
-// Leaves the caller's floating-point flags as they were, whatever the arithmetic raised.
+// Leaves the caller's floating-point flags as they were, whatever the arithmetic raised, on the
+// x87 and the SSE unit alike. On x86 the SSE unit's register is kept by hand: under Windows (Wine's
+// C runtime at least) neither the flag functions nor the environment's reach its flags, and
+// setting the flags back left its exception masks changed, so that the next inexact step of
+// double arithmetic trapped.
 class FlagsKept {
   public:
-    FlagsKept() { std::fegetexceptflag(&m_flags, FE_ALL_EXCEPT); }
-    ~FlagsKept() { std::fesetexceptflag(&m_flags, FE_ALL_EXCEPT); }
+    FlagsKept() {
+        std::fegetenv(&m_environment);
+#if defined(__i386__) || defined(__x86_64__)
+        asm volatile("stmxcsr %0" : "=m"(m_sse));
+#endif
+    }
+    ~FlagsKept() {
+        std::fesetenv(&m_environment);
+#if defined(__i386__) || defined(__x86_64__)
+        asm volatile("ldmxcsr %0" : : "m"(m_sse));
+#endif
+    }
     FlagsKept(const FlagsKept&) = delete;
     FlagsKept& operator=(const FlagsKept&) = delete;
 
   private:
-    std::fexcept_t m_flags{};
+    std::fenv_t m_environment{};
+    [[maybe_unused]] std::uint32_t m_sse = 0;
 };
 
 // The refusal alone, with the fields' marks: no line worked out before it stays.
