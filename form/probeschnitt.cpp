@@ -23,7 +23,7 @@ Read readNumber(std::u16string_view text, char16_t separator) {
     if (text.empty())
         return {Reading::Empty};
     try {
-        const auto narrowed = static_cast<double>(textToNumber(text, separator));
+        const auto narrowed = textToNumber(text, separator).toDouble();
         if (std::isinf(narrowed))
             return {Reading::TooLarge};
         return {Reading::Value, narrowed};
@@ -47,8 +47,8 @@ std::u16string writeAngle(long double degrees, char16_t separator) {
 
 // The extended result of an arithmetic step, narrowed to the double that is shown; empty when it
 // is NaN or no double holds it.
-std::optional<double> shown(long double value) {
-    const auto narrowed = static_cast<double>(value);
+std::optional<double> shown(Extended value) {
+    const double narrowed = value.toDouble();
     if (!std::isfinite(narrowed))
         return std::nullopt;
     return narrowed;
@@ -62,16 +62,28 @@ constexpr std::size_t index(Probemass mass) {
     return static_cast<std::size_t>(mass);
 }
 
-// Leaves the caller's floating-point flags as they were, whatever the arithmetic raised.
+// Leaves the caller's floating-point flags as they were, whatever the arithmetic raised: the
+// unit's, and those of the extended arithmetic where it runs in software.
 class FlagsKept {
   public:
-    FlagsKept() { std::fegetexceptflag(&m_flags, FE_ALL_EXCEPT); }
-    ~FlagsKept() { std::fesetexceptflag(&m_flags, FE_ALL_EXCEPT); }
+    FlagsKept() {
+        std::fegetexceptflag(&m_flags, FE_ALL_EXCEPT);
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
+        m_extendedFlags = Extended::flags();
+#endif
+    }
+    ~FlagsKept() {
+        std::fesetexceptflag(&m_flags, FE_ALL_EXCEPT);
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
+        Extended::setFlags(m_extendedFlags);
+#endif
+    }
     FlagsKept(const FlagsKept&) = delete;
     FlagsKept& operator=(const FlagsKept&) = delete;
 
   private:
     std::fexcept_t m_flags{};
+    unsigned m_extendedFlags = 0;
 };
 
 ProbeschnittResult refused(ProbeschnittResult result, std::u16string why) {
@@ -154,7 +166,7 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
 
     // All operands are finite doubles below B, so no step below overflows the extended range;
     // only the narrowing of a result to a double can fail.
-    const std::optional<double> k = shown(static_cast<long double>(B) - a - b);
+    const std::optional<double> k = shown(Extended(B) - Extended(a) - Extended(b));
     if (!k)
         return refused(result, std::u16string(tooLarge));
     if (!(*k > 0 && *k < B))
@@ -163,12 +175,12 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
 
     std::optional<double> delta;
     if (top) {
-        delta = shown((B - static_cast<long double>(*k)) / 2 -
-                      (static_cast<long double>(a) + aTop) / 2);
-    } else if (const std::optional<long double> fence = fenceDistance(R, H, B, W, *k)) {
-        delta = shown(*fence - a);
+        delta =
+            shown((Extended(B) - Extended(*k)) / 2_ext - (Extended(a) + Extended(aTop)) / 2_ext);
+    } else if (const std::optional<Extended> fence = fenceDistance(R, H, B, W, *k)) {
+        delta = shown(*fence - Extended(a));
     }
-    const std::optional<long double> thicknessExtended = thicknessForKerf(W, *k);
+    const std::optional<Extended> thicknessExtended = thicknessForKerf(W, *k);
     const std::optional<double> thickness =
         thicknessExtended ? shown(*thicknessExtended) : std::nullopt;
     if (!delta || !thickness)
@@ -176,15 +188,17 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
 
     result.kerf = u"Gemessene Schnittbreite: " + writeNumber(*k, sep) + u" mm";
     // Below 0,05 to the thousandth, so that a decimal 0,05 that the doubles of the texts put a
-    // hair below is still 0,05. |D| * 1000 is exact in the extended format (53 + 10 bits).
-    if (std::round(std::abs(static_cast<long double>(*delta)) * 1000.0L) < 50.0L)
+    // hair below is still 0,05: |D| * 1000, exact in the extended format (53 + 10 bits), rounds
+    // half away from zero to below 50.
+    if (Extended(std::abs(*delta)) * 1000_ext < 49.5_ext)
         result.fence = u"Der Anschlag stimmt.";
     else
         result.fence = u"Anschlag " + writeNumber(std::abs(*delta), sep) +
                        (*delta > 0 ? u" mm vom Sägeblatt weg verschieben"
                                    : u" mm zum Sägeblatt hin verschieben");
     // A thickness that shows as 0,00 (near 90 degrees) would give no kerf at all: nothing to take.
-    if (std::round(std::abs(static_cast<long double>(*thickness)) * 100.0L) > 0)
+    // |t| * 100 is exact as well; it rounds half away from zero to above 0.
+    if (Extended(std::abs(*thickness)) * 100_ext >= 0.5_ext)
         result.thickness = writeNumber(*thickness, sep);
 
     if (top) {
