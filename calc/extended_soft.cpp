@@ -10,11 +10,13 @@
 //   of which is sticky (set when anything nonzero lies further down), and rounded once;
 // - tininess is judged after rounding, and the underflow flag is raised for a tiny result only
 //   when it is also inexact;
-// - an operation on a NaN gives a quiet NaN: of two NaNs the one with the larger significand
-//   (signalling ones take part made quiet), of a NaN and a number the NaN; the invalid flag is
-//   raised when one of them is signalling. An invalid operation gives the default NaN, negative
+// - an operation on a NaN gives a quiet NaN: of a NaN and a number the NaN, of a quiet and a
+//   signalling NaN the quiet one, of two quiet or two signalling NaNs the one with the larger
+//   significand; signalling NaNs come out quiet, and the invalid flag is raised when an operand
+//   is signalling. An invalid operation gives the default NaN, negative
 //   with the significand 0xC000000000000000;
-// - a subnormal operand raises the denormal flag, unless the other operand is a NaN.
+// - a subnormal operand raises the denormal flag, unless the other operand is a NaN or the
+//   operation divides by zero; conversions to a double or an integer raise it never.
 // Only canonical encodings are operands: the integer bit set exactly when the exponent field is
 // nonzero. The x87 unit rejects the others as invalid, and nothing here produces them.
 
@@ -84,6 +86,8 @@ SoftExtended propagateNaN(SoftExtended a, SoftExtended b) {
         return quietA;
     if (!a.isNaN())
         return quietB;
+    if (isSignalling(a) != isSignalling(b))
+        return isSignalling(a) ? quietB : quietA;
     const std::uint64_t magnitudeA = a.significand() & ~quietBit;
     const std::uint64_t magnitudeB = b.significand() & ~quietBit;
     if (magnitudeA != magnitudeB)
@@ -247,7 +251,8 @@ SoftExtended SoftExtended::product(SoftExtended a, SoftExtended b) {
 SoftExtended SoftExtended::quotient(SoftExtended a, SoftExtended b) {
     if (a.isNaN() || b.isNaN())
         return propagateNaN(a, b);
-    if (isSubnormal(a) || isSubnormal(b))
+    // A division by zero outranks a subnormal dividend.
+    if ((isSubnormal(a) && !isZero(b)) || isSubnormal(b))
         raisedFlags |= extended_flags::denormal;
     const auto sign = static_cast<std::uint16_t>(signOf(a) ^ signOf(b));
     if (a.isInf()) {
@@ -322,9 +327,7 @@ double SoftExtended::toDouble() const {
     if (isInf())
         return std::bit_cast<double>(sign | std::uint64_t{0x7FF} << 52);
     if (isZero(*this))
-        return std::bit_cast<double>(sign);
-    if (isSubnormal(*this))
-        raisedFlags |= extended_flags::denormal;
+        return std::bit_cast<double>(sign); // a subnormal operand raises no denormal flag here
     const Unpacked x = unpack(*this);
     // The double's biased exponent of the value's leading bit.
     const int biased = x.exponent - bias + 1023;
@@ -379,9 +382,7 @@ std::int64_t SoftExtended::toInt64() const {
         return indefinite;
     }
     if (isZero(*this))
-        return 0;
-    if (isSubnormal(*this))
-        raisedFlags |= extended_flags::denormal;
+        return 0; // a subnormal operand raises no denormal flag here
     const Unpacked x = unpack(*this);
     const int unit = x.exponent - bias - 63; // value = significand * 2^unit
     const bool negative = signOf(*this) != 0;

@@ -8,6 +8,8 @@ set(_triplet aarch64-linux-gnu)
 set(CMAKE_C_COMPILER ${_triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${_triplet}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${_triplet})
+# GCC notes that passing some pairs changed in GCC 10; nothing here crosses that boundary.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
