@@ -83,7 +83,9 @@ class FlagsKept {
 
   private:
     std::fexcept_t m_flags{};
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
     unsigned m_extendedFlags = 0;
+#endif
 };
 
 ProbeschnittResult refused(ProbeschnittResult result, std::u16string why) {

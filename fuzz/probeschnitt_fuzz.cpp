@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("a refusal with other lines, or lines that do not belong together");
     if (r.thickness) {
         try {
-            const auto t = static_cast<double>(textToNumber(*r.thickness, separator));
+            const auto t = textToNumber(*r.thickness, separator).toDouble();
             if (!std::isfinite(t) || !(t > 0))
                 fail("a thickness that is not finite or not above zero");
         } catch (const EConvertError&) {

@@ -379,9 +379,13 @@ TEST(Probeschnitt, ThicknessTakenOverGivesTheMeasuredKerf) {
 
 TEST(Probeschnitt, LeavesTheFlagsAsItFoundThem) {
     std::feclearexcept(FE_ALL_EXCEPT);
+    // An underflow, and on processors whose C library raises it by an operation (aarch64) the
+    // inexact result that comes with it.
     std::feraiseexcept(FE_UNDERFLOW);
+    const int before = std::fetestexcept(FE_ALL_EXCEPT);
+    ASSERT_NE(before & FE_UNDERFLOW, 0);
     const ProbeschnittResult r = evaluate({100, 20, 45, nachLinks}, u"38,10", u"57,30", u"57,41");
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(utf8(r.kerf), utf8(kerf(u"4,60")));
 }

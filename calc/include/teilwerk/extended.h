@@ -253,8 +253,19 @@ class X87Extended {
     // Rounded to nearest, ties to even; beyond the double range infinity (overflow flag).
     double toDouble() const { return static_cast<double>(m_value); }
     // Truncated toward zero; NaN, infinity and values beyond the range give INT64_MIN and the
-    // invalid flag.
-    std::int64_t toInt64() const { return static_cast<std::int64_t>(m_value); }
+    // invalid flag. The instructions a compiler uses for the cast, written out: the cast itself
+    // is undefined out of range, and a sanitizer's range check would touch the flags.
+    std::int64_t toInt64() const {
+        std::uint16_t word;
+        asm("fnstcw %0" : "=m"(word));
+        const std::uint16_t truncating = word | 0x0C00;
+        std::int64_t result;
+        asm("fldcw %1\n\tfistpll %0\n\tfldcw %2"
+            : "=m"(result)
+            : "m"(truncating), "m"(word), "t"(m_value)
+            : "st");
+        return result;
+    }
 
     // The raised flags of the x87 status word, and clearing them.
     static unsigned flags() {
