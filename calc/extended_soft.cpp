@@ -4,6 +4,7 @@
 #if defined(TEILWERK_HAVE_SOFT_EXTENDED)
 
 #include <limits>
+#include <utility>
 
 // The x87 unit's arithmetic with every exception masked, rounding to nearest at 64 bits:
 // - an exact result is computed as a 64-bit significand and at least 64 bits below it, the lowest

@@ -30,5 +30,5 @@ build/fuzz/fuzz/setup_fuzz -max_total_time="$seconds" -max_len=64 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$findings/" "$work/setup"
 build/fuzz/fuzz/probeschnitt_fuzz -max_total_time="$((seconds / 2))" -max_len=128 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$findings/" "$work/probeschnitt" fuzz/corpus-probeschnitt
-build/fuzz/fuzz/extended_fuzz -max_total_time="$seconds" -max_len=21 -timeout=10 \
+build/fuzz/fuzz/extended_fuzz -max_total_time="$seconds" -max_len=22 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$findings/" "$work/extended"

@@ -182,12 +182,19 @@ class RandomOperands {
   public:
     Operand next() {
         std::uint64_t significand = m_random();
-        switch (m_random() % 4) {
+        switch (m_random() % 6) {
         case 0: // a few leading bits
             significand &= ~(allOnes >> (1 + m_random() % 16));
             break;
         case 1: // a run of ones at the end
             significand |= allOnes >> (m_random() % 64);
+            break;
+        case 2: // the leading bit and the last, or one more anywhere: bits that an alignment
+                // pushes out, so that only the sticky bit keeps them
+            significand = integerBit | std::uint64_t{1} << (m_random() % 2 ? 0 : m_random() % 64);
+            break;
+        case 3: // a power of two
+            significand = integerBit;
             break;
         default:
             break;
@@ -218,8 +225,12 @@ class RandomOperands {
     Operand partner(Operand a) {
         Operand b = next();
         if (m_random() % 2 == 0) {
-            const int exponent =
-                (a.signExponent & 0x7FFF) + static_cast<int>(m_random() % 131) - 65;
+            // Near a's exponent, and often one significand's length away, where a sum keeps the
+            // smaller operand's last bits only in its sticky bit.
+            const int distance = m_random() % 2   ? static_cast<int>(m_random() % 131) - 65
+                                 : m_random() % 2 ? 63 + static_cast<int>(m_random() % 4)
+                                                  : -63 - static_cast<int>(m_random() % 4);
+            const int exponent = (a.signExponent & 0x7FFF) + distance;
             if (exponent >= 0 && exponent < 0x7FFF)
                 b = canonical(b.significand,
                               static_cast<std::uint16_t>((b.signExponent & negative) | exponent));
