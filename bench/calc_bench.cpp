@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What one keystroke costs, and the number text conversions against the C library's.
-//   recalculation: under 1 microsecond
+//   recalculation: under 1 microsecond on the x87 unit, under 5 with the extended arithmetic in
+//                  software (calc_bench_soft: this file over a core built that way)
 //   textToNumber: no slower than strtold on the same texts
 //   numberToText: no slower than snprintf("%.2f") on the same values
+//   the extended type's arithmetic on each implementation this processor has
 #include "teilwerk/calculation.h"
+#include "teilwerk/extended.h"
 #include "teilwerk/numbertext.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +76,23 @@ void Snprintf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(shownValues)));
 }
 BENCHMARK(Snprintf);
+
+// A multiplication, an addition and a division, each rounded once; the value stays near 1.
+template <class E> void ExtendedArithmetic(benchmark::State& state) {
+    const E factor(0.9999999), offset(3.0), divisor(3.0000001);
+    E value(1.0);
+    for (auto _ : state) {
+        value = (value * factor + offset) / divisor;
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
+BENCHMARK_TEMPLATE(ExtendedArithmetic, teilwerk::X87Extended);
+#endif
+#if defined(TEILWERK_HAVE_SOFT_EXTENDED)
+BENCHMARK_TEMPLATE(ExtendedArithmetic, teilwerk::SoftExtended);
+#endif
 
 } // namespace
 

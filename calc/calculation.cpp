@@ -14,7 +14,7 @@ namespace {
 
 // The extended value nearest to pi; it exceeds pi by about 5.0e-20, which is why cos at exactly
 // 90 degrees is a tiny negative number rather than zero.
-constexpr long double pi = 0xc.90fdaa22168c235p-2L;
+constexpr Extended pi = 0xc.90fdaa22168c235p-2_ext;
 
 // A division by zero, an invalid operation or an overflow inside a block. The exception masks
 // stay set, so the arithmetic itself never traps: every step checks its operands and its result,
@@ -25,46 +25,46 @@ class EMathError : public std::runtime_error {
 };
 
 // The result of an operation on non-NaN, finite operands: NaN means invalid, infinity overflow.
-long double checked(long double result) {
-    if (std::isnan(result))
+Extended checked(Extended result) {
+    if (result.isNaN())
         throw EMathError("invalid floating-point operation");
-    if (std::isinf(result))
+    if (result.isInf())
         throw EMathError("floating-point overflow");
     return result;
 }
 
 // The operands below are always finite: they come from doubles of the state, from converted
 // texts (never NaN or infinite) or from earlier checked steps.
-long double add(long double a, long double b) {
+Extended add(Extended a, Extended b) {
     return checked(a + b);
 }
-long double sub(long double a, long double b) {
+Extended sub(Extended a, Extended b) {
     return checked(a - b);
 }
-long double mul(long double a, long double b) {
+Extended mul(Extended a, Extended b) {
     return checked(a * b);
 }
 
-long double div(long double a, long double b) {
-    if (b == 0.0L)
-        throw EMathError(a == 0.0L ? "invalid floating-point operation" : "division by zero");
+Extended div(Extended a, Extended b) {
+    if (b == 0_ext)
+        throw EMathError(a == 0_ext ? "invalid floating-point operation" : "division by zero");
     return checked(a / b);
 }
 
 // Stores an extended value into a field of the state, rounded to the nearest double. A value
 // beyond the double range leaves the field as it was.
-void store(double& field, long double value) {
-    const auto narrowed = static_cast<double>(value);
+void store(double& field, Extended value) {
+    const double narrowed = value.toDouble();
     if (std::isinf(narrowed))
         throw EMathError("floating-point overflow");
     field = narrowed;
 }
 
 // The kerf in extended precision; throws EMathError where the recalculation fails.
-long double kerf(double Winkel, double Dicke) {
-    const long double r = div(mul(pi, Winkel), 180.0L);
-    const long double c = checked(cosine(r));
-    return div(Dicke, c);
+Extended kerf(double Winkel, double Dicke) {
+    const Extended r = div(mul(pi, Extended(Winkel)), 180_ext);
+    const Extended c = checked(cosine(r));
+    return div(Extended(Dicke), c);
 }
 
 void kerfBlock(const CalcInputs& in, char16_t separator, CalcState& s, CalcOutputs& out) {
@@ -75,13 +75,12 @@ void kerfBlock(const CalcInputs& in, char16_t separator, CalcState& s, CalcOutpu
 }
 
 // The fence distance in extended precision; throws EMathError where the recalculation fails.
-long double fence(std::int8_t Richtung, double Hoehe, double Breite, double Winkel,
-                  double Schnitt) {
-    const long double r = div(mul(sub(90.0L, Winkel), pi), 180.0L);
-    const long double q = checked(tangent(r));
-    const long double a = div(div(mul(Richtung, Hoehe), 2.0L), q);
-    const long double b = add(a, div(Breite, 2.0L));
-    return sub(b, div(Schnitt, 2.0L));
+Extended fence(std::int8_t Richtung, double Hoehe, double Breite, double Winkel, double Schnitt) {
+    const Extended r = div(mul(sub(90_ext, Extended(Winkel)), pi), 180_ext);
+    const Extended q = checked(tangent(r));
+    const Extended a = div(div(mul(Extended(Richtung), Extended(Hoehe)), 2_ext), q);
+    const Extended b = add(a, div(Extended(Breite), 2_ext));
+    return sub(b, div(Extended(Schnitt), 2_ext));
 }
 
 // Takes Winkel and Schnitt as they stand in the state: from the kerf block of this run, of an
@@ -102,7 +101,7 @@ void setDefaults(CalcState& s) {
     s.Winkel = 45.0;
 }
 
-std::optional<long double> kerfWidth(double Winkel, double Dicke) {
+std::optional<Extended> kerfWidth(double Winkel, double Dicke) {
     try {
         return kerf(Winkel, Dicke);
     } catch (const EMathError&) {
@@ -110,8 +109,8 @@ std::optional<long double> kerfWidth(double Winkel, double Dicke) {
     }
 }
 
-std::optional<long double> fenceDistance(std::int8_t Richtung, double Hoehe, double Breite,
-                                         double Winkel, double Schnitt) {
+std::optional<Extended> fenceDistance(std::int8_t Richtung, double Hoehe, double Breite,
+                                      double Winkel, double Schnitt) {
     try {
         return fence(Richtung, Hoehe, Breite, Winkel, Schnitt);
     } catch (const EMathError&) {
@@ -119,9 +118,9 @@ std::optional<long double> fenceDistance(std::int8_t Richtung, double Hoehe, dou
     }
 }
 
-std::optional<long double> thicknessForKerf(double Winkel, double Schnitt) {
+std::optional<Extended> thicknessForKerf(double Winkel, double Schnitt) {
     try {
-        return mul(Schnitt, checked(cosine(div(mul(pi, Winkel), 180.0L))));
+        return mul(Extended(Schnitt), checked(cosine(div(mul(pi, Extended(Winkel)), 180_ext))));
     } catch (const EMathError&) {
         return std::nullopt;
     }
@@ -145,6 +144,8 @@ CalcOutputs recalculate(CalcState& s, const CalcInputs& in, char16_t separator) 
     }
     // Nothing of a caught error survives, not even a raised flag.
     std::feclearexcept(FE_ALL_EXCEPT);
+    if constexpr (Extended::isSoftware)
+        Extended::clearFlags();
     return out;
 }
 

@@ -3,6 +3,8 @@
 
 namespace teilwerk {
 
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
+
 namespace {
 // All six exceptions masked (bits 0-5), precision control 64-bit (bits 8-9 = 3), round to
 // nearest (bits 10-11 = 0). Bit 6 is reserved and reads as one.
@@ -22,5 +24,11 @@ void setX87ControlWord(std::uint16_t word) {
 void useExtendedPrecision() {
     setX87ControlWord(extendedPrecisionWord);
 }
+
+#else
+
+void useExtendedPrecision() {}
+
+#endif
 
 } // namespace teilwerk

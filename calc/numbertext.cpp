@@ -28,6 +28,26 @@ using detail::EighteenDigits;
 #include "numbertext_exact.inc"
 #include "pow10.inc"
 
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
+
+// The software type always computes with a 64-bit significand, rounding to nearest, and raises
+// only its own flags: holding them is all a conversion needs to leave the caller's state alone.
+class ConversionMode {
+  public:
+    ConversionMode() : m_flags(Extended::flags()) {}
+    ~ConversionMode() {
+        if (Extended::flags() != m_flags)
+            Extended::setFlags(m_flags);
+    }
+    ConversionMode(const ConversionMode&) = delete;
+    ConversionMode& operator=(const ConversionMode&) = delete;
+
+  private:
+    unsigned m_flags;
+};
+
+#else
+
 // Both conversions compute with every exception masked, a 64-bit significand and rounding to
 // nearest, whatever mode the caller runs in (32-bit Windows starts with 53-bit significands).
 constexpr std::uint16_t conversionControlWord = 0x037F;
@@ -71,6 +91,8 @@ class ConversionMode {
     std::fenv_t m_environment; // only when the caller had flags raised
 };
 
+#endif
+
 // The compiler does not know that arithmetic depends on the mode switch: passing a value through
 // memory with a memory clobber pins its computation between the switch and the restore.
 template <class T> void pinValue(T& value) {
@@ -80,9 +102,9 @@ template <class T> void pinValue(T& value) {
 // 10^m applied to value, by multiplication (up) or division, each factor rounded once. Up to
 // 10^31 one factor from the low table (exact up to 10^27); beyond that, the low, middle and high
 // factors in that order. From 10^5120 on the factor is infinite.
-long double scaleByPowerOfTen(long double value, std::int64_t m, bool up) {
+Extended scaleByPowerOfTen(Extended value, std::int64_t m, bool up) {
     if (m >= 5120) {
-        const long double infinite = std::numeric_limits<long double>::infinity();
+        const Extended infinite = Extended::fromBits(std::uint64_t{1} << 63, 0x7FFF);
         return up ? value * infinite : value / infinite;
     }
     const std::size_t low = static_cast<std::size_t>(m % 32);
@@ -105,7 +127,7 @@ long double scaleByPowerOfTen(long double value, std::int64_t m, bool up) {
     return value;
 }
 
-long double scaleByPowerOfTen(long double value, std::int64_t n) {
+Extended scaleByPowerOfTen(Extended value, std::int64_t n) {
     return n >= 0 ? scaleByPowerOfTen(value, n, true) : scaleByPowerOfTen(value, -n, false);
 }
 
@@ -170,16 +192,16 @@ struct NumberText {
 
 // The mantissa digits accumulated left to right, then scaled. Infinity or NaN means the text
 // left the extended range.
-long double valueOf(std::u16string_view text, const NumberText& parts) {
-    long double accumulator = 0;
+Extended valueOf(std::u16string_view text, const NumberText& parts) {
+    Extended accumulator{};
     for (std::size_t i = parts.mantissaBegin; i < parts.mantissaEnd; ++i) {
         if (!isDigit(text[i]))
             continue; // the separator
         // Two roundings per digit; exact while the digits form an integer below 2^64.
-        accumulator *= 10;
-        accumulator += text[i] - u'0';
+        accumulator *= 10_ext;
+        accumulator += Extended(text[i] - u'0');
     }
-    if (std::isinf(accumulator))
+    if (accumulator.isInf())
         return accumulator;
     return scaleByPowerOfTen(accumulator, parts.exponent - parts.fractionDigits);
 }
@@ -231,29 +253,29 @@ DoubleBits bitsOf(double magnitude) {
 }
 
 EighteenDigits extendedEighteenDigits(double magnitude) {
-    constexpr long double low = 1e17L, high = 1e18L;
+    constexpr Extended low = 1e17_ext, high = 1e18_ext;
     const int binary = bitsOf(magnitude).binary;
     EighteenDigits result{};
     {
         ConversionMode mode;
         pinValue(magnitude);
-        const long double value = magnitude; // exact, but a subnormal raises a flag
+        const Extended value(magnitude); // exact, but a subnormal raises a flag
         // value * 10^scale lands in [10^17, 10^19) and at most one step corrects it.
         int scale = 17 - decimalExponentEstimate(binary);
-        long double scaled = scaleByPowerOfTen(value, scale);
+        Extended scaled = scaleByPowerOfTen(value, scale);
         while (scaled >= high)
             scaled = scaleByPowerOfTen(value, --scale);
         while (scaled < low)
             scaled = scaleByPowerOfTen(value, ++scale);
         // Adding 2^63 rounds to an integer (ties to even); below 2^63 the difference is exact.
-        constexpr long double twoTo63 = 0x1p63L;
-        long double integer = (scaled + twoTo63) - twoTo63;
+        constexpr Extended twoTo63 = 0x1p63_ext;
+        Extended integer = (scaled + twoTo63) - twoTo63;
         if (integer >= high) { // rounded up to 10^18
             integer = low;
             --scale;
         }
         pinValue(integer);
-        result.digits = static_cast<std::uint64_t>(integer);
+        result.digits = static_cast<std::uint64_t>(integer.toInt64()); // below 2^63
         result.exponent = 18 - scale;
     }
     return result;
@@ -268,7 +290,7 @@ EighteenDigits eighteenDigits(double magnitude) {
 
 // The magnitude of an accepted text by integers; false where that way does not apply.
 [[gnu::always_inline]] inline bool integerMagnitude(std::u16string_view text,
-                                                    const NumberText& parts, long double& value) {
+                                                    const NumberText& parts, Extended& value) {
     std::uint64_t digits;
     return digitsAsInteger(text, parts, digits) &&
            exactScaledValue(digits, parts.exponent - parts.fractionDigits, value);
@@ -276,13 +298,13 @@ EighteenDigits eighteenDigits(double magnitude) {
 
 // The magnitude of an accepted text in extended arithmetic; false when it leaves the extended
 // range.
-bool extendedMagnitude(std::u16string_view text, const NumberText& parts, long double& value) {
+bool extendedMagnitude(std::u16string_view text, const NumberText& parts, Extended& value) {
     bool inRange;
     {
         ConversionMode mode;
         value = valueOf(text, parts);
         // Only an overflow gives infinity here, and only an infinite factor meeting zero NaN.
-        inRange = std::isfinite(value);
+        inRange = value.isFinite();
         pinValue(value);
         pinValue(inRange);
     }
@@ -305,12 +327,14 @@ char16_t decimalSeparatorFor(std::u16string_view symbol) {
     return symbol.size() == 1 ? symbol[0] : u'.';
 }
 
-long double textToNumber(std::u16string_view text, char16_t separator) {
+Extended textToNumber(std::u16string_view text, char16_t separator) {
     const NumberText parts = acceptedNumberText(text, separator);
-    long double value;
+    Extended value;
     if (!integerMagnitude(text, parts, value) && !extendedMagnitude(text, parts, value))
         reject(text);
-    return parts.negative ? -value : value;
+    if (parts.negative)
+        value = -value;
+    return value;
 }
 
 std::u16string numberToText(double value, char16_t separator) {
@@ -404,17 +428,17 @@ std::u16string numberToText(double value, char16_t separator) {
 
 namespace detail {
 
-std::optional<long double> textToNumberByIntegers(std::u16string_view text, char16_t separator) {
+std::optional<Extended> textToNumberByIntegers(std::u16string_view text, char16_t separator) {
     const NumberText parts = acceptedNumberText(text, separator);
-    long double value;
+    Extended value;
     if (!integerMagnitude(text, parts, value))
         return std::nullopt;
     return parts.negative ? -value : value;
 }
 
-long double textToNumberByExtended(std::u16string_view text, char16_t separator) {
+Extended textToNumberByExtended(std::u16string_view text, char16_t separator) {
     const NumberText parts = acceptedNumberText(text, separator);
-    long double value;
+    Extended value;
     if (!extendedMagnitude(text, parts, value))
         reject(text);
     return parts.negative ? -value : value;

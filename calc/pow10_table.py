@@ -23,7 +23,7 @@ def nearest_extended(power):
         if significand == 1 << 64:
             significand, shift = 1 << 63, shift + 1
     # significand * 2**shift written as 0xH.HHHHHHHHHHHHHHHp(shift + 60): all 64 bits, no rounding
-    return "0x%X.%015Xp%+dL" % (significand >> 60, significand & ((1 << 60) - 1), shift + 60)
+    return "0x%X.%015Xp%+d_ext" % (significand >> 60, significand & ((1 << 60) - 1), shift + 60)
 
 
 def table(name, comment, powers):
@@ -31,7 +31,7 @@ def table(name, comment, powers):
     # The trailing comments line up one blank after the longest entry, as clang-format puts them,
     # so that formatting the file changes nothing.
     width = max(len(entry) for entry in entries)
-    lines = [f"// {comment}", f"constexpr long double {name}[{len(powers)}] = {{"]
+    lines = [f"// {comment}", f"constexpr Extended {name}[{len(powers)}] = {{"]
     lines += [f"{entry:<{width}} // 1e{p}" for entry, p in zip(entries, powers)]
     lines.append("};")
     return "\n".join(lines)

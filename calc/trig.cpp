@@ -2,9 +2,7 @@
 #include "teilwerk/trig.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "trig_tables.h"
 
@@ -14,8 +12,8 @@
 // where x lies 1e-20 from a multiple of pi/2 (cos at 90 degrees, tan at 180 degrees). y leaves
 // the reduction as two extended values hi + lo; sin y and cos y are Taylor series evaluated as
 // such pairs, and tan is their quotient corrected by one exact remainder step. Everything is
-// integer or long double arithmetic, so both targets (x86-64 and i686, the latter building
-// double arithmetic for SSE) compute the same bits.
+// integer or extended arithmetic, so every target (x86-64 and i686 on the x87 unit, the others in
+// software) computes the same bits.
 
 namespace teilwerk {
 
@@ -29,41 +27,20 @@ using trig_detail::twoOverPi;
 constexpr int exponentBias = 16383;
 
 // The largest extended value below pi/4; anything up to it needs no reduction.
-constexpr long double belowPiOverFour = 0xc.90fdaa22168c234p-4L;
+constexpr Extended belowPiOverFour = 0xc.90fdaa22168c234p-4_ext;
 
 // Below this, cos x rounds to 1 and tan x to x: x^2/2 and x^2/3 stay under half a unit in the
 // last place of the result.
-constexpr long double tinyArgument = 0x1p-33L;
-
-// Both targets keep long double as the x87 format in its first ten bytes: the 64-bit significand
-// with its explicit integer bit, then sign and 15-bit biased exponent.
-struct ExtendedBits {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-};
-
-ExtendedBits bitsOf(long double x) {
-    unsigned char bytes[10];
-    std::memcpy(bytes, &x, sizeof bytes);
-    ExtendedBits bits{};
-    std::memcpy(&bits.significand, bytes, 8);
-    std::memcpy(&bits.signExponent, bytes + 8, 2);
-    return bits;
-}
+constexpr Extended tinyArgument = 0x1p-33_ext;
 
 // significand * 2^unitExponent for a nonzero significand, normalised; the caller keeps the
 // result within the normal range.
-long double makeExtended(std::uint64_t significand, int unitExponent) {
+Extended makeExtended(std::uint64_t significand, int unitExponent) {
     const int shift = std::countl_zero(significand);
     significand <<= shift;
     unitExponent -= shift;
     const auto signExponent = static_cast<std::uint16_t>(unitExponent + 63 + exponentBias);
-    unsigned char bytes[10];
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &signExponent, 2);
-    long double x = 0.0L;
-    std::memcpy(&x, bytes, sizeof bytes);
-    return x;
+    return Extended::fromBits(significand, signExponent);
 }
 
 int floorDiv32(int i) {
@@ -96,14 +73,14 @@ template <std::size_t N> std::uint32_t bitsFrom(const std::uint32_t (&limbs)[N],
 }
 
 struct Reduced {
-    long double hi, lo; // y = hi + lo, |y| <= pi/4
-    unsigned quadrant;  // x = y + quadrant * pi/2 modulo 2 pi
+    Extended hi, lo;   // y = hi + lo, |y| <= pi/4
+    unsigned quadrant; // x = y + quadrant * pi/2 modulo 2 pi
 };
 
 // x positive, finite and at least pi/4.
-Reduced reduce(long double x) {
-    const ExtendedBits bits = bitsOf(x);
-    const int unit = (bits.signExponent & 0x7FFF) - exponentBias - 63; // x = significand * 2^unit
+Reduced reduce(Extended x) {
+    const std::uint64_t significand = x.significand();
+    const int unit = (x.signExponent() & 0x7FFF) - exponentBias - 63; // x = significand * 2^unit
 
     // x * 2/pi modulo 4. A bit of 2/pi of weight 2^-i adds significand * 2^(unit - i), a multiple
     // of 4 for i <= unit - 2, so the window starts at weight 2^-(unit - 1). With 256 bits the
@@ -113,8 +90,8 @@ Reduced reduce(long double x) {
     std::uint32_t window[8];
     for (int k = 0; k < 8; ++k)
         window[k] = twoOverPiBits(unit - 1 + 32 * (7 - k));
-    const std::uint32_t factor[2] = {static_cast<std::uint32_t>(bits.significand),
-                                     static_cast<std::uint32_t>(bits.significand >> 32)};
+    const std::uint32_t factor[2] = {static_cast<std::uint32_t>(significand),
+                                     static_cast<std::uint32_t>(significand >> 32)};
     std::uint32_t product[8] = {}; // modulo 2^256, least significant first
     for (int j = 0; j < 2; ++j) {
         std::uint64_t carry = 0;
@@ -144,7 +121,7 @@ Reduced reduce(long double x) {
     while (top >= 0 && product[top] == 0)
         --top;
     if (top < 0) // no finite extended value is a multiple of pi/2 but 0; kept for safety
-        return {0.0L, 0.0L, quadrant};
+        return {Extended(), Extended(), quadrant};
     // |fraction| = product * 2^-254 with its leading one at bit `lead`; 128 bits of it times
     // pi/2 (also 128 bits, scaled by 2^127) give y to 2^-126 relative.
     const int lead = 32 * top + 31 - std::countl_zero(product[top]);
@@ -169,8 +146,8 @@ Reduced reduce(long double x) {
     };
     const std::uint64_t high = word64(yLead - 63);
     const std::uint64_t low = word64(yLead - 127);
-    long double hi = makeExtended(high, yLead - 63 + scale);
-    long double lo = low != 0 ? makeExtended(low, yLead - 127 + scale) : 0.0L;
+    Extended hi = makeExtended(high, yLead - 63 + scale);
+    Extended lo = low != 0 ? makeExtended(low, yLead - 127 + scale) : Extended();
     if (negative) {
         hi = -hi;
         lo = -lo;
@@ -179,71 +156,73 @@ Reduced reduce(long double x) {
 }
 
 struct Pair {
-    long double hi, lo;
+    Extended hi, lo;
 };
 
 // Veltkamp's split: 2^32 + 1 cuts a 64-bit significand into two halves that multiply exactly.
-Pair split(long double a) {
-    const long double p = a * 0x1.00000001p+32L;
-    const long double hi = (a - p) + p;
+Pair split(Extended a) {
+    const Extended p = a * 0x1.00000001p+32_ext;
+    const Extended hi = (a - p) + p;
     return {hi, a - hi};
 }
 
 // a * b = hi + lo exactly (Dekker), for operands far from overflow and underflow.
-Pair twoProduct(long double a, long double b) {
-    const long double p = a * b;
+Pair twoProduct(Extended a, Extended b) {
+    const Extended p = a * b;
     const Pair as = split(a);
     const Pair bs = split(b);
-    const long double err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+    const Extended err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
     return {p, err};
 }
 
-template <std::size_t N> long double horner(const long double (&c)[N], long double z) {
-    long double sum = c[N - 1];
+template <std::size_t N> Extended horner(const Extended (&c)[N], Extended z) {
+    Extended sum = c[N - 1];
     for (std::size_t k = N - 1; k-- > 0;)
         sum = c[k] + z * sum;
     return sum;
 }
 
 // sin(hi + lo) as hi' + lo', |hi + lo| <= pi/4 and |lo| tiny against |hi|.
-Pair sinPair(long double hi, long double lo) {
-    const long double z = hi * hi;
-    const long double tail = hi * (z * horner(sinCoefficients, z)) + lo * (1.0L - 0.5L * z);
-    const long double sum = hi + tail; // |tail| < |hi| / 9: the sum's error is exact below
+Pair sinPair(Extended hi, Extended lo) {
+    const Extended z = hi * hi;
+    const Extended tail = hi * (z * horner(sinCoefficients, z)) + lo * (1_ext - 0.5_ext * z);
+    const Extended sum = hi + tail; // |tail| < |hi| / 9: the sum's error is exact below
     return {sum, (hi - sum) + tail};
 }
 
 // cos(hi + lo) as hi' + lo'. 1 - hi^2/2 is split off exactly, so the result keeps its last bits.
-Pair cosPair(long double hi, long double lo) {
+// Inlined into both callers, as the compiler does by itself with plain long doubles: a call would
+// cost both functions a twentieth of their time.
+[[gnu::always_inline]] inline Pair cosPair(Extended hi, Extended lo) {
     const Pair z = twoProduct(hi, hi);
-    const long double half = 0.5L * z.hi;
-    const long double w = 1.0L - half; // w >= 0.69: (1 - w) - half is the exact rounding error
-    const long double tail = (((1.0L - w) - half) - 0.5L * z.lo) +
-                             (z.hi * z.hi * horner(cosCoefficients, z.hi) - hi * lo);
-    const long double sum = w + tail;
+    const Extended half = 0.5_ext * z.hi;
+    const Extended w = 1_ext - half; // w >= 0.69: (1 - w) - half is the exact rounding error
+    const Extended tail = (((1_ext - w) - half) - 0.5_ext * z.lo) +
+                          (z.hi * z.hi * horner(cosCoefficients, z.hi) - hi * lo);
+    const Extended sum = w + tail;
     return {sum, (w - sum) + tail};
 }
 
 // (n.hi + n.lo) / (d.hi + d.lo), with one remainder step made exact by twoProduct.
-long double quotient(Pair n, Pair d) {
-    const long double q = n.hi / d.hi;
+Extended quotient(Pair n, Pair d) {
+    const Extended q = n.hi / d.hi;
     const Pair p = twoProduct(q, d.hi);
-    const long double remainder = (((n.hi - p.hi) - p.lo) + n.lo) - q * d.lo;
+    const Extended remainder = (((n.hi - p.hi) - p.lo) + n.lo) - q * d.lo;
     return q + remainder / d.hi;
 }
 
-Reduced reduceAbs(long double a) {
-    return a <= belowPiOverFour ? Reduced{a, 0.0L, 0} : reduce(a);
+Reduced reduceAbs(Extended a) {
+    return a <= belowPiOverFour ? Reduced{a, Extended(), 0} : reduce(a);
 }
 
 } // namespace
 
-long double cosine(long double x) {
-    if (!std::isfinite(x))
+Extended cosine(Extended x) {
+    if (!x.isFinite())
         return x - x;
-    const long double a = std::signbit(x) ? -x : x;
+    const Extended a = x.signBit() ? -x : x;
     if (a < tinyArgument)
-        return 1.0L;
+        return 1_ext;
     const Reduced r = reduceAbs(a);
     switch (r.quadrant) {
     case 0:
@@ -257,11 +236,11 @@ long double cosine(long double x) {
     }
 }
 
-long double tangent(long double x) {
-    if (!std::isfinite(x))
+Extended tangent(Extended x) {
+    if (!x.isFinite())
         return x - x;
-    const bool negative = std::signbit(x);
-    const long double a = negative ? -x : x;
+    const bool negative = x.signBit();
+    const Extended a = negative ? -x : x;
     if (a < tinyArgument)
         return x;
     const Reduced r = reduceAbs(a);
@@ -269,7 +248,7 @@ long double tangent(long double x) {
     const Pair c = cosPair(r.hi, r.lo);
     // An odd quadrant gives -cot y; sin y is never zero there, as no extended x > 0 is a multiple
     // of pi/2.
-    const long double t = (r.quadrant & 1) ? -quotient(c, s) : quotient(s, c);
+    const Extended t = (r.quadrant & 1) ? -quotient(c, s) : quotient(s, c);
     return negative ? -t : t;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "teilwerk/extended.h"
+
 namespace teilwerk::trig_detail {
 
 // clang-format off
@@ -105,30 +107,30 @@ inline constexpr std::uint32_t piOverTwo[4] = {0xC90FDAA2, 0x2168C234, 0xC4C6628
 
 // Taylor coefficients (-1)^k / (2k+1)! for k = 1..9, each the nearest extended value; on
 // |y| <= pi/4 the first term left off, y^21/21!, is below 1/200 of a unit in the last place.
-inline constexpr long double sinCoefficients[] = {
-    -0xa.aaaaaaaaaaaaaabp-6L,
-    0x8.888888888888889p-10L,
-    -0xd.00d00d00d00d00dp-16L,
-    0xb.8ef1d2ab6399c7dp-22L,
-    -0xd.7322b3faa271c7fp-29L,
-    0xb.092309d43684be5p-36L,
-    -0xd.73f9f399dc0f88fp-44L,
-    0xc.a963b81856a5359p-52L,
-    -0x9.7a4da340a0ab926p-60L,
+inline constexpr Extended sinCoefficients[] = {
+    -0xa.aaaaaaaaaaaaaabp-6_ext,
+    0x8.888888888888889p-10_ext,
+    -0xd.00d00d00d00d00dp-16_ext,
+    0xb.8ef1d2ab6399c7dp-22_ext,
+    -0xd.7322b3faa271c7fp-29_ext,
+    0xb.092309d43684be5p-36_ext,
+    -0xd.73f9f399dc0f88fp-44_ext,
+    0xc.a963b81856a5359p-52_ext,
+    -0x9.7a4da340a0ab926p-60_ext,
 };
 
 // Taylor coefficients (-1)^k / (2k)! for k = 2..10, each the nearest extended value; the first
 // term left off, y^22/22!, is below 1/1000 of a unit in the last place.
-inline constexpr long double cosCoefficients[] = {
-    0xa.aaaaaaaaaaaaaabp-8L,
-    -0xb.60b60b60b60b60bp-13L,
-    0xd.00d00d00d00d00dp-19L,
-    -0x9.3f27dbbc4fae397p-25L,
-    0x8.f76c77fc6c4bdaap-32L,
-    -0xc.9cba54603e4e906p-40L,
-    0xd.73f9f399dc0f88fp-48L,
-    -0xb.413c31dcbecbbdep-56L,
-    0xf.2a15d201011283dp-65L,
+inline constexpr Extended cosCoefficients[] = {
+    0xa.aaaaaaaaaaaaaabp-8_ext,
+    -0xb.60b60b60b60b60bp-13_ext,
+    0xd.00d00d00d00d00dp-19_ext,
+    -0x9.3f27dbbc4fae397p-25_ext,
+    0x8.f76c77fc6c4bdaap-32_ext,
+    -0xc.9cba54603e4e906p-40_ext,
+    0xd.73f9f399dc0f88fp-48_ext,
+    -0xb.413c31dcbecbbdep-56_ext,
+    0xf.2a15d201011283dp-65_ext,
 };
 // clang-format on
 

@@ -24,7 +24,7 @@ std::u16string numberPreset(std::u16string text, char16_t separator) {
 // that does not read or whose value no double holds.
 std::optional<double> valueOf(std::u16string_view text, char16_t separator) {
     try {
-        const auto narrowed = static_cast<double>(textToNumber(text, separator));
+        const auto narrowed = textToNumber(text, separator).toDouble();
         if (std::isinf(narrowed))
             return std::nullopt;
         return narrowed;

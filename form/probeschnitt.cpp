@@ -25,7 +25,7 @@ Read readNumber(std::u16string_view text, char16_t separator) {
     if (text.empty())
         return {Reading::Empty};
     try {
-        const auto narrowed = static_cast<double>(textToNumber(text, separator));
+        const auto narrowed = textToNumber(text, separator).toDouble();
         if (std::isinf(narrowed))
             return {Reading::TooLarge};
         return {Reading::Value, narrowed};
@@ -49,8 +49,8 @@ std::u16string writeAngle(long double degrees, char16_t separator) {
 
 // The extended result of an arithmetic step, narrowed to the double that is shown; empty when it
 // is NaN or no double holds it.
-std::optional<double> shown(long double value) {
-    const auto narrowed = static_cast<double>(value);
+std::optional<double> shown(Extended value) {
+    const double narrowed = value.toDouble();
     if (!std::isfinite(narrowed))
         return std::nullopt;
     return narrowed;
@@ -64,11 +64,12 @@ constexpr std::size_t index(Probemass mass) {
     return static_cast<std::size_t>(mass);
 }
 
-// Leaves the caller's floating-point flags as they were, whatever the arithmetic raised, on the
-// x87 and the SSE unit alike. On x86 the SSE unit's register is kept by hand: under Windows (Wine's
-// C runtime at least) neither the flag functions nor the environment's reach its flags, and
-// setting the flags back left its exception masks changed, so that the next inexact step of
-// double arithmetic trapped.
+// Leaves the caller's floating-point flags as they were, whatever the arithmetic raised: the
+// unit's, on the x87 and the SSE unit alike, and those of the extended arithmetic where it runs in
+// software. On x86 the SSE unit's register is kept by hand: under Windows (Wine's C runtime at
+// least) neither the flag functions nor the environment's reach its flags, and setting the flags
+// back left its exception masks changed, so that the next inexact step of double arithmetic
+// trapped.
 class FlagsKept {
   public:
     FlagsKept() {
@@ -76,11 +77,17 @@ class FlagsKept {
 #if defined(__i386__) || defined(__x86_64__)
         asm volatile("stmxcsr %0" : "=m"(m_sse));
 #endif
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
+        m_extendedFlags = Extended::flags();
+#endif
     }
     ~FlagsKept() {
         std::fesetenv(&m_environment);
 #if defined(__i386__) || defined(__x86_64__)
         asm volatile("ldmxcsr %0" : : "m"(m_sse));
+#endif
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
+        Extended::setFlags(m_extendedFlags);
 #endif
     }
     FlagsKept(const FlagsKept&) = delete;
@@ -89,6 +96,9 @@ class FlagsKept {
   private:
     std::fenv_t m_environment{};
     [[maybe_unused]] std::uint32_t m_sse = 0;
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
+    unsigned m_extendedFlags = 0;
+#endif
 };
 
 // The refusal alone, with the fields' marks: no line worked out before it stays.
@@ -103,17 +113,18 @@ constexpr std::u16string_view tooLarge = u"Mit so großen Werten lässt sich nic
 
 constexpr long double degree = std::numbers::pi_v<long double> / 180.0L;
 
-// A difference of caliper readings in thousandths of a millimetre, rounded, so that a decimal
-// 0,05 that the doubles of the texts put a hair to either side is 50. |D| * 1000 is exact in the
-// extended format for a double D (53 + 10 bits).
-long double thousandths(long double difference) {
-    return std::round(std::abs(difference) * 1000.0L);
+// A difference of caliper readings against a number of thousandths of a millimetre, as it rounds
+// to the thousandth, half away from zero, so that a decimal 0,05 that the doubles of the texts
+// put a hair to either side is 50. |D| * 1000 is exact in the extended format for a double D
+// (53 + 10 bits).
+Extended thousandths(double difference) {
+    return Extended(std::abs(difference)) * 1000_ext;
 }
 
 // More than a caliper can tell: above 0,05 mm. Two readings 0,05 apart may be one width read
 // twice.
-bool beyondCaliper(long double difference) {
-    return thousandths(difference) > 50.0L;
+bool beyondCaliper(double difference) {
+    return thousandths(difference) >= 50.5_ext;
 }
 
 // The lean the saw really cut, from the top face, toward the fence counted positive; otherWay
@@ -139,11 +150,11 @@ struct SetUp {
 // The kerf stored as a double, and the recalculation's fence for it; empty where a store or the
 // fence would fail.
 std::optional<SetUp> withFence(const MainSetUp& m, std::u16string dicke,
-                               std::optional<long double> kerf) {
+                               std::optional<Extended> kerf) {
     const std::optional<double> Schnitt = kerf ? shown(*kerf) : std::nullopt;
     if (!Schnitt)
         return std::nullopt;
-    const std::optional<long double> fence =
+    const std::optional<Extended> fence =
         fenceDistance(m.Richtung, m.Hoehe, m.Breite, m.Winkel, *Schnitt);
     const std::optional<double> Anschlag = fence ? shown(*fence) : std::nullopt;
     if (!Anschlag)
@@ -156,7 +167,7 @@ std::optional<SetUp> withFence(const MainSetUp& m, std::u16string dicke,
 std::optional<SetUp> recalculated(const MainSetUp& m, std::u16string dicke, char16_t separator) {
     double Dicke = 0;
     try {
-        Dicke = static_cast<double>(textToNumber(dicke, separator));
+        Dicke = textToNumber(dicke, separator).toDouble();
     } catch (const EConvertError&) {
         return std::nullopt;
     }
@@ -174,7 +185,7 @@ std::u16string fixedText(long long units, int decimals, char16_t separator) {
 }
 
 // Thicknesses of more than 2^62 ten-thousandths of a millimetre are not written out.
-constexpr long double largestUnits = 0x1p62L;
+constexpr double largestUnits = 0x1p62;
 
 // Why there is no set-up.
 enum class NoSetUp { TooLarge, NoBlade };
@@ -188,15 +199,15 @@ enum class NoSetUp { TooLarge, NoBlade };
 std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegrees,
                               char16_t separator, NoSetUp& why) {
     why = NoSetUp::TooLarge;
-    const std::optional<long double> thickness =
-        thicknessForKerf(static_cast<double>(cutDegrees), k);
-    if (!thickness || !(*thickness > 0))
+    const std::optional<Extended> extended = thicknessForKerf(static_cast<double>(cutDegrees), k);
+    const double thickness = extended ? extended->toDouble() : 0;
+    if (!(thickness > 0) || !std::isfinite(thickness))
         return std::nullopt;
     // The kerf and fence of the exact thickness at the main window's angle.
-    const std::optional<SetUp> exact = withFence(
-        m, {},
-        cutDegrees == std::abs(m.Winkel) ? std::optional<long double>(k)
-                                         : kerfWidth(m.Winkel, static_cast<double>(*thickness)));
+    const std::optional<SetUp> exact =
+        withFence(m, {},
+                  cutDegrees == std::abs(m.Winkel) ? std::optional<Extended>(Extended(k))
+                                                   : kerfWidth(m.Winkel, thickness));
     if (!exact)
         return std::nullopt;
     const std::u16string kerfText = numberToText(exact->Schnitt, separator);
@@ -206,12 +217,12 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegre
                numberToText(s.Anschlag, separator) == fenceText;
     };
 
-    if (!(*thickness * 10000 < largestUnits))
+    if (!(thickness * 10000 < largestUnits))
         return std::nullopt;
     why = NoSetUp::NoBlade;
-    long double scale = 100;
+    double scale = 100;
     for (int decimals = 2; decimals <= 4; ++decimals, scale *= 10) {
-        const long double units = std::round(*thickness * scale);
+        const double units = std::round(thickness * scale);
         // Next to a hundredth's edge the nearest text may land on its other side, where one of
         // its neighbours does not.
         const auto n = static_cast<long long>(units);
@@ -303,7 +314,7 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
 
     // All operands are finite doubles below B, so no step below overflows the extended range;
     // only the narrowing of a result to a double can fail.
-    const std::optional<double> k = shown(static_cast<long double>(B) - a - b);
+    const std::optional<double> k = shown(Extended(B) - Extended(a) - Extended(b));
     if (!k)
         return refused(result, std::u16string(tooLarge));
     if (!(*k > 0 && *k < B))
@@ -326,7 +337,7 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
             std::atan((a - static_cast<long double>(aTop)) / H) / degree;
         result.angle = u"Tatsächlicher Winkel: " + writeAngle(std::abs(measuredLean), sep);
         const long double expectedTop = a - H * std::tan(mainLean * degree);
-        if (beyondCaliper(aTop - expectedTop)) {
+        if (beyondCaliper(static_cast<double>(aTop - expectedTop))) {
             // The other way only when the top face shows a lean at all.
             const bool otherWay = mainLean * measuredLean < 0 && beyondCaliper(a - aTop);
             if (otherWay)
@@ -356,14 +367,14 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
     if (!(std::abs(H * std::tan(static_cast<long double>(W) * degree)) < B - setUp->Schnitt))
         return refused(result, u"Der Winkel im Hauptfenster ist zu steil: der Schnitt träte "
                                u"seitlich aus dem Werkstück aus.");
-    const std::optional<double> delta = shown(static_cast<long double>(setUp->Anschlag) - a);
+    const std::optional<double> delta = shown(Extended(setUp->Anschlag) - Extended(a));
     if (!delta)
         return refused(result, std::u16string(tooLarge));
 
     result.kerf = u"Gemessene Schnittbreite: " + writeNumber(*k, sep) + u" mm";
     const std::u16string fenceText = writeNumber(setUp->Anschlag, sep);
     // The fence moves from 0,05 on: the smallest step the lines show.
-    const bool fenceRight = thousandths(*delta) < 50.0L;
+    const bool fenceRight = thousandths(*delta) < 49.5_ext;
     const std::u16string move =
         u"Anschlag " + writeNumber(std::abs(*delta), sep) +
         (*delta > 0 ? u" mm vom Sägeblatt weg verschieben" : u" mm zum Sägeblatt hin verschieben") +

@@ -34,19 +34,33 @@ namespace {
 void expectNoFlags(const char* after) {
     if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
         fail(after);
+    if constexpr (teilwerk::Extended::isSoftware) {
+        if (teilwerk::Extended::flags() != 0)
+            fail(after);
+    }
+}
+
+bool sameBits(teilwerk::Extended a, teilwerk::Extended b) {
+    return a.significand() == b.significand() && a.signExponent() == b.signExponent();
+}
+
+// Beyond the double range: no double lies this far out, so narrowing gives infinity.
+bool beyondDoubles(teilwerk::Extended value) {
+    const teilwerk::Extended largest(DBL_MAX);
+    return value > largest || value < -largest;
 }
 
 // Where the integer way reads a text, the extended way gives the same bits.
-void checkReadBothWays(std::u16string_view text, char16_t separator, long double value) {
-    const std::optional<long double> byIntegers =
+void checkReadBothWays(std::u16string_view text, char16_t separator, teilwerk::Extended value) {
+    const std::optional<teilwerk::Extended> byIntegers =
         teilwerk::detail::textToNumberByIntegers(text, separator);
     if (!byIntegers)
         return;
-    const long double byExtended = teilwerk::detail::textToNumberByExtended(text, separator);
+    const teilwerk::Extended byExtended = teilwerk::detail::textToNumberByExtended(text, separator);
     expectNoFlags("a flag escaped the extended way of textToNumber");
-    if (*byIntegers != byExtended || std::signbit(*byIntegers) != std::signbit(byExtended))
+    if (!sameBits(*byIntegers, byExtended))
         fail("the integer and the extended way read a text differently");
-    if (*byIntegers != value || std::signbit(*byIntegers) != std::signbit(value))
+    if (!sameBits(*byIntegers, value))
         fail("textToNumber differs from its integer way");
 }
 
@@ -72,23 +86,23 @@ void checkWritten(double value, char16_t separator) {
         return;
     if (value != 0)
         checkWrittenBothWays(std::fabs(value));
-    long double reread = 0;
+    teilwerk::Extended reread{};
     try {
         reread = teilwerk::textToNumber(text, separator);
     } catch (const teilwerk::EConvertError&) {
         fail("numberToText wrote a text that textToNumber rejects");
     }
     expectNoFlags("a flag escaped textToNumber");
-    if (std::fabs(reread) > DBL_MAX)
+    if (beyondDoubles(reread))
         fail("a written text reads back beyond the double range");
-    if (teilwerk::numberToText(static_cast<double>(reread), separator) != text)
+    if (teilwerk::numberToText(reread.toDouble(), separator) != text)
         fail("a written text reads back to a value written differently");
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 void checkRead(std::u16string_view text, char16_t separator) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    long double value = 0;
+    teilwerk::Extended value{};
     try {
         value = teilwerk::textToNumber(text, separator);
     } catch (const teilwerk::EConvertError& error) {
@@ -98,11 +112,11 @@ void checkRead(std::u16string_view text, char16_t separator) {
         return;
     }
     expectNoFlags("a flag escaped textToNumber");
-    if (!std::isfinite(value))
+    if (!value.isFinite())
         fail("an accepted text gave infinity or NaN");
     checkReadBothWays(text, separator, value);
-    if (std::fabs(value) <= DBL_MAX)
-        checkWritten(static_cast<double>(value), separator);
+    if (!beyondDoubles(value))
+        checkWritten(value.toDouble(), separator);
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (typed) {
             mainTexts[i] = numberToText(mainValues[i], separator);
             try {
-                mainValues[i] = static_cast<double>(textToNumber(mainTexts[i], separator));
+                mainValues[i] = textToNumber(mainTexts[i], separator).toDouble();
             } catch (const EConvertError&) {
                 return 0; // "NAN" and "INF" do not read: the main window has no such value
             }
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("a refusal with other lines, or lines that do not belong together");
     if (r.thickness) {
         try {
-            const auto t = static_cast<double>(textToNumber(*r.thickness, separator));
+            const auto t = textToNumber(*r.thickness, separator).toDouble();
             if (!std::isfinite(t) || !(t > 0))
                 fail("a thickness that is not finite or not above zero");
         } catch (const EConvertError&) {

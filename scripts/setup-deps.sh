@@ -27,6 +27,9 @@ packages=(
   g++-mingw-w64-x86-64-posix
   # types into the Windows program for its screenshot (scripts/screenshot-win32-marks.sh)
   xdotool
+  # the core cross-built for 64-bit ARM, where the extended arithmetic runs in software, and its
+  # tests run under qemu-user (GoogleTest is built from the googletest package's sources)
+  g++-aarch64-linux-gnu qemu-user
 )
 
 # Names that differ between releases go here; today every name above holds on both.

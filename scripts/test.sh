@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and runs every test, in three stages, after installing missing Debian packages (as root):
-#   host   scripts/test-host.sh: the Linux build under ASan+UBSan and all its tests, then the Debian
-#          package (scripts/build-package.sh), checked by lintian, unpacked and started
-#   fuzz   scripts/test-fuzz.sh: two minutes of libFuzzer on the number conversions, the reader of
-#          Unit1.ui and the picture of the set-up
-#   win32  scripts/test-win32.sh: the Windows build with its executable checked, and its tests
-#          under Wine on the build that Wine runs here (one line says which and why)
+# Builds and runs every test, in four stages, after installing missing Debian packages (as root):
+#   host     scripts/test-host.sh: the Linux build under ASan+UBSan and all its tests, the core's
+#            and the form's tests again with the extended arithmetic in software, then the Debian
+#            package (scripts/build-package.sh), checked by lintian, unpacked and started
+#   aarch64  scripts/test-aarch64.sh: the core and the form cross-built for 64-bit ARM, their
+#            tests under qemu-user
+#   fuzz     scripts/test-fuzz.sh: three minutes of libFuzzer on the number conversions, the reader
+#            of Unit1.ui, the picture of the set-up, the test cut and the software extended
+#            arithmetic against the x87 unit
+#   win32    scripts/test-win32.sh: the Windows build with its executable checked, and its tests
+#            under Wine on the build that Wine runs here (one line says which and why)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
-for stage in host fuzz win32; do
+for stage in host aarch64 fuzz win32; do
   echo "=== $stage ==="
   start=$SECONDS
   if ! bash "scripts/test-$stage.sh"; then

@@ -56,9 +56,9 @@ def ext(v: Fraction) -> Fraction:
 
 
 def hex_ext(v: Fraction) -> str:
-    """A long double hex literal for an extended value, in the style of printf("%La")."""
+    """An Extended hex literal for an extended value, in the style of printf("%La")."""
     if v == 0:
-        return "0x0p+0L"
+        return "0x0p+0_ext"
     sign = "-" if v < 0 else ""
     a = abs(v)
     k = floor_log2(a) - (MANT - 1)
@@ -67,7 +67,7 @@ def hex_ext(v: Fraction) -> str:
     digits = "%016x" % mant.numerator
     fraction = digits[1:].rstrip("0")
     exponent = k + 60
-    return "%s0x%s%s%sp%+dL" % (sign, digits[0], "." if fraction else "", fraction, exponent)
+    return "%s0x%s%s%sp%+d_ext" % (sign, digits[0], "." if fraction else "", fraction, exponent)
 
 
 def pi_fixed(bits: int) -> int:
@@ -164,6 +164,8 @@ def print_tables() -> None:
     print()
     print("#include <cstdint>")
     print()
+    print('#include "teilwerk/extended.h"')
+    print()
     print("namespace teilwerk::trig_detail {")
     print()
     print("// clang-format off")
@@ -188,14 +190,14 @@ def print_tables() -> None:
             cos_terms.append(hex_ext(ext(Fraction((-1) ** (n // 2), fact))))
     print("// Taylor coefficients (-1)^k / (2k+1)! for k = 1..9, each the nearest extended value; on")
     print("// |y| <= pi/4 the first term left off, y^21/21!, is below 1/200 of a unit in the last place.")
-    print("inline constexpr long double sinCoefficients[] = {")
+    print("inline constexpr Extended sinCoefficients[] = {")
     for t in sin_terms[:9]:
         print("    %s," % t)
     print("};")
     print()
     print("// Taylor coefficients (-1)^k / (2k)! for k = 2..10, each the nearest extended value; the first")
     print("// term left off, y^22/22!, is below 1/1000 of a unit in the last place.")
-    print("inline constexpr long double cosCoefficients[] = {")
+    print("inline constexpr Extended cosCoefficients[] = {")
     for t in cos_terms[:9]:
         print("    %s," % t)
     print("};")

@@ -110,26 +110,25 @@ TEST_F(Recalculation, WorkedExamples) {
         // The kerf and fence formulas on their own give what the blocks stored, and fail where
         // they failed.
         const CalcState& s = state;
-        const std::optional<long double> kerf = teilwerk::kerfWidth(s.Winkel, s.Dicke);
-        ASSERT_EQ(kerf && std::isfinite(static_cast<double>(*kerf)), out.Schnitt.has_value());
+        const std::optional<teilwerk::Extended> kerf = teilwerk::kerfWidth(s.Winkel, s.Dicke);
+        ASSERT_EQ(kerf && std::isfinite(kerf->toDouble()), out.Schnitt.has_value());
         if (kerf) {
-            EXPECT_EQ(static_cast<double>(*kerf), s.Schnitt);
+            EXPECT_EQ(kerf->toDouble(), s.Schnitt);
         }
-        const std::optional<long double> fence =
+        const std::optional<teilwerk::Extended> fence =
             teilwerk::fenceDistance(s.Richtung, s.Hoehe, s.Breite, s.Winkel, s.Schnitt);
         ASSERT_EQ(fence.has_value(), out.Anschlag.has_value());
         if (fence) {
-            EXPECT_EQ(static_cast<double>(*fence), s.Anschlag);
+            EXPECT_EQ(fence->toDouble(), s.Anschlag);
         }
     }
 }
 
 // The thickness for a kerf undoes the kerf block's division by the cosine.
 TEST(ThicknessForKerf, GivesTheThicknessOfTheKerfBack) {
-    EXPECT_EQ(teilwerk::thicknessForKerf(0, 4.6), 4.6);
-    EXPECT_NEAR(static_cast<double>(*teilwerk::thicknessForKerf(45, 0x1.0f876ccdf6cd9p+2)), 3.0,
-                1e-15);
-    EXPECT_NEAR(static_cast<double>(*teilwerk::thicknessForKerf(-60, 6.0)), 3.0, 1e-15);
+    EXPECT_EQ(teilwerk::thicknessForKerf(0, 4.6), teilwerk::Extended(4.6));
+    EXPECT_NEAR(teilwerk::thicknessForKerf(45, 0x1.0f876ccdf6cd9p+2)->toDouble(), 3.0, 1e-15);
+    EXPECT_NEAR(teilwerk::thicknessForKerf(-60, 6.0)->toDouble(), 3.0, 1e-15);
     EXPECT_FALSE(teilwerk::thicknessForKerf(std::nan(""), 4.6));
 }
 
@@ -307,6 +306,9 @@ TEST_F(Recalculation, LeavesNoFloatingPointFlagRaised) {
         std::feclearexcept(FE_ALL_EXCEPT);
         run(tc.winkel, tc.dicke, tc.hoehe, tc.breite);
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+        if constexpr (teilwerk::Extended::isSoftware) {
+            EXPECT_EQ(teilwerk::Extended::flags(), 0u);
+        }
     }
 }
 

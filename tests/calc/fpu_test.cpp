@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Only where there is an x87 unit; elsewhere the extended arithmetic has no mode to set.
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
+
 namespace {
 
 using teilwerk::setX87ControlWord;
@@ -46,3 +49,5 @@ TEST(Fpu, ExtendedPrecisionReplacesThe53BitStartOfWindows) {
 }
 
 } // namespace
+
+#endif

@@ -6,6 +6,8 @@
 #include "numbertext_paths.h"
 #include "teilwerk/numbertext.h"
 
+#include "extended_testing.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,9 +27,9 @@ using teilwerk::detail::eighteenDigitsByIntegers;
 using teilwerk::detail::textToNumberByExtended;
 using teilwerk::detail::textToNumberByIntegers;
 
-std::string hexOf(long double value) {
+std::string hexOf(double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La", value);
+    std::snprintf(buffer, sizeof buffer, "%a", value);
     return buffer;
 }
 
@@ -55,15 +57,15 @@ class NumberTextPathsTest : public ::testing::Test {
   protected:
     // Every text given here lies in the integer way's range, so that way must apply.
     void compareRead(const std::u16string& text) {
-        const std::optional<long double> byIntegers = textToNumberByIntegers(text, u',');
+        const std::optional<teilwerk::Extended> byIntegers = textToNumberByIntegers(text, u',');
         if (!byIntegers) {
             m_differences.add('"', narrow(text), "\": the integer way does not apply");
             return;
         }
-        const long double byExtended = textToNumberByExtended(text, u',');
-        if (*byIntegers != byExtended || std::signbit(*byIntegers) != std::signbit(byExtended))
-            m_differences.add('"', narrow(text), "\": ", hexOf(*byIntegers), " by integers, ",
-                              hexOf(byExtended), " extended");
+        const teilwerk::Extended byExtended = textToNumberByExtended(text, u',');
+        if (!teilwerk::testing::sameExtended(*byIntegers, byExtended))
+            m_differences.add('"', narrow(text), "\": ", teilwerk::testing::hexOf(*byIntegers),
+                              " by integers, ", teilwerk::testing::hexOf(byExtended), " extended");
     }
 
     // From 2^-33 (about 1.2 * 10^-10) to 10^17 the integer way must apply; outside, the two are

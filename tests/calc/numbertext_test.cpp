@@ -4,6 +4,7 @@
 #include "teilwerk/fpu.h"
 
 #include "bounded_text.h"
+#include "extended_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,11 @@
 namespace {
 
 using teilwerk::EConvertError;
+using teilwerk::Extended;
 using teilwerk::numberToText;
 using teilwerk::textToNumber;
+using teilwerk::testing::sameExtended;
+using namespace teilwerk::literals;
 
 // Readable form of a UTF-16 text for traces and messages.
 std::string printable(std::u16string_view text) {
@@ -39,17 +43,10 @@ std::string printable(std::u16string_view text) {
     return out;
 }
 
-std::string hexOf(long double value) {
+std::string hexOf(double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La", value);
+    std::snprintf(buffer, sizeof buffer, "%a", value);
     return buffer;
-}
-
-// Equal down to the last bit and the sign of zero.
-::testing::AssertionResult sameExtended(long double actual, long double expected) {
-    if (actual == expected && std::signbit(actual) == std::signbit(expected))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << hexOf(actual) << " instead of " << hexOf(expected);
 }
 
 // The tables are written for the separator ','; for '.' the two characters trade places, so
@@ -69,68 +66,73 @@ constexpr char16_t bothSeparators[] = {u',', u'.'};
 // that changes them, even when an expectation fails.
 class FloatingPointRestorer {
   public:
-    FloatingPointRestorer() : m_controlWord(teilwerk::x87ControlWord()) {
+    FloatingPointRestorer() {
         std::fegetenv(&m_environment);
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
+        m_controlWord = teilwerk::x87ControlWord();
+#endif
     }
     ~FloatingPointRestorer() {
         std::fesetenv(&m_environment);
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
         teilwerk::setX87ControlWord(m_controlWord);
+#endif
     }
 
   private:
     std::fenv_t m_environment;
-    std::uint16_t m_controlWord;
+    std::uint16_t m_controlWord = 0;
 };
 
 class NumberTextTest : public ::testing::Test {};
 
 struct ReadCase {
     std::u16string_view text;
-    long double expected;
+    Extended expected;
 };
 
 // Expected values are the extended results bit for bit, from an exact model of the accumulation
 // and the power-of-ten scaling.
 const ReadCase acceptedTexts[] = {
-    {u"3,0", 3.0L},
-    {u"45", 45.0L},
-    {u" 45 ", 45.0L},
-    {u"4,24", 0x8.7AE147AE147AE14p-1L},
-    {u"0,1", 0xC.CCCCCCCCCCCCCCDp-7L},
-    {u"2031,170299", 0xF.DE57316E3715400p+7L},
-    {u"-0,5", -0.5L},
-    {u"+,5", 0.5L},
-    {u"5,", 5.0L},
-    {u",", 0.0L},
-    {u"-,", -0.0L},
-    {u"-0", -0.0L},
-    {u",e7", 0.0L},
-    {u"007", 7.0L},
-    {u"1e3", 1000.0L},
-    {u"2,5E-1", 0.25L},
-    {u"1,5E+2", 150.0L},
-    {u"1E", 1.0L},
-    {u"1e-", 1.0L},
-    {u"1E+", 1.0L},
-    {u"1E00000000000000000012", 1e12L},
-    {u"0E4999", 0.0L},
+    {u"3,0", 3.0_ext},
+    {u"45", 45.0_ext},
+    {u" 45 ", 45.0_ext},
+    {u"4,24", 0x8.7AE147AE147AE14p-1_ext},
+    {u"0,1", 0xC.CCCCCCCCCCCCCCDp-7_ext},
+    {u"2031,170299", 0xF.DE57316E3715400p+7_ext},
+    {u"-0,5", -0.5_ext},
+    {u"+,5", 0.5_ext},
+    {u"5,", 5.0_ext},
+    {u",", 0.0_ext},
+    {u"-,", -0.0_ext},
+    {u"-0", -0.0_ext},
+    {u",e7", 0.0_ext},
+    {u"007", 7.0_ext},
+    {u"1e3", 1000.0_ext},
+    {u"2,5E-1", 0.25_ext},
+    {u"1,5E+2", 150.0_ext},
+    {u"1E", 1.0_ext},
+    {u"1e-", 1.0_ext},
+    {u"1E+", 1.0_ext},
+    {u"1E00000000000000000012", 1e12_ext},
+    {u"0E4999", 0.0_ext},
     // 19 digits, above 2^63, scaled up and down by exact powers: one rounding at most
-    {u"9876543210987654321", 0x8.91087B8E3B70CB1p+60L},
-    {u"98765432109876543,21E20", 0xE.DC4E5A2C066DF43p+119L},
-    {u"0,9876543210987654321", 0xF.CD6E9E0DF4DC34Ap-4L},
+    {u"9876543210987654321", 0x8.91087B8E3B70CB1p+60_ext},
+    {u"98765432109876543,21E20", 0xE.DC4E5A2C066DF43p+119_ext},
+    {u"0,9876543210987654321", 0xF.CD6E9E0DF4DC34Ap-4_ext},
     // more digits than 2^64 holds: the accumulator rounds at every step
-    {u"123456789012345678901", 0xD.629D3F025E6CD86p+63L},
+    {u"123456789012345678901", 0xD.629D3F025E6CD86p+63_ext},
     // one rounded power
-    {u"0,000000000000000000000000000001", 0xA.2425FF75E14FC31p-103L},
+    {u"0,000000000000000000000000000001", 0xA.2425FF75E14FC31p-103_ext},
     // two rounded powers; beyond the double range either way
-    {u"1e400", 0xD.A763FC8CB9FF9E5p+1325L},
-    {u"1E500", 0xF.9B2FF649B8695D7p+1657L},
-    {u"1e-400", 0x9.5FE7E07C91EFAFAp-1332L},
+    {u"1e400", 0xD.A763FC8CB9FF9E5p+1325_ext},
+    {u"1E500", 0xF.9B2FF649B8695D7p+1657_ext},
+    {u"1e-400", 0x9.5FE7E07C91EFAFAp-1332_ext},
     // three rounded powers
-    {u"123,456E-1000", 0x8.1C3DB78ABD8FAD9p-3318L},
-    {u"9,87654321E1234", 0xB.D22A6C5EAAEBDD5p+4099L},
+    {u"123,456E-1000", 0x8.1C3DB78ABD8FAD9p-3318_ext},
+    {u"9,87654321E1234", 0xB.D22A6C5EAAEBDD5p+4099_ext},
     // just inside the extended range
-    {u"1,18973149535723176502e4932", 0xF.FFFFFFFFFFFFFFCp+16380L},
+    {u"1,18973149535723176502e4932", 0xF.FFFFFFFFFFFFFFCp+16380_ext},
 };
 
 TEST_F(NumberTextTest, ReadsAcceptedTextsToTheExactExtendedValue) {
@@ -138,7 +140,7 @@ TEST_F(NumberTextTest, ReadsAcceptedTextsToTheExactExtendedValue) {
         for (const ReadCase& c : acceptedTexts) {
             const std::u16string text = withSeparator(c.text, separator);
             SCOPED_TRACE(printable(text));
-            long double value = 0;
+            Extended value{};
             ASSERT_NO_THROW(value = textToNumber(text, separator));
             EXPECT_TRUE(sameExtended(value, c.expected));
         }
@@ -194,7 +196,7 @@ TEST_F(NumberTextTest, ReadsNothingPastTheEndOfTheText) {
     const auto read = [](std::u16string_view text) { return textToNumber(text, u','); };
     for (const ReadCase& c : acceptedTexts) {
         SCOPED_TRACE(printable(c.text));
-        long double value = 0;
+        Extended value{};
         ASSERT_NO_THROW(value = read(TextAtBlockEnd(c.text).view()));
         EXPECT_TRUE(sameExtended(value, c.expected));
         for (char16_t next : followers) {
@@ -214,23 +216,23 @@ TEST_F(NumberTextTest, ReadsNothingPastTheEndOfTheText) {
 }
 
 TEST_F(NumberTextTest, ReadsOnlyTheGivenSeparator) {
-    EXPECT_TRUE(sameExtended(textToNumber(u"1.5", u'.'), 1.5L));
-    EXPECT_TRUE(sameExtended(textToNumber(u"3.0", u'.'), 3.0L));
+    EXPECT_TRUE(sameExtended(textToNumber(u"1.5", u'.'), 1.5_ext));
+    EXPECT_TRUE(sameExtended(textToNumber(u"3.0", u'.'), 3.0_ext));
     EXPECT_THROW(textToNumber(u"3,0", u'.'), EConvertError);
     EXPECT_THROW(textToNumber(u"1,5", u'.'), EConvertError);
 
     // A separator outside ASCII is read as itself.
-    EXPECT_TRUE(sameExtended(textToNumber(u"1\u066B5", u'\u066B'), 1.5L));
+    EXPECT_TRUE(sameExtended(textToNumber(u"1\u066B5", u'\u066B'), 1.5_ext));
     EXPECT_THROW(textToNumber(u"1,5", u'\u066B'), EConvertError);
 }
 
 TEST_F(NumberTextTest, NarrowsToTheDoublesThatTheCalculationSees) {
     // Short texts give the nearest double ...
-    EXPECT_EQ(static_cast<double>(textToNumber(u"3,0", u',')), 3.0);
-    EXPECT_EQ(static_cast<double>(textToNumber(u"4,24", u',')), 4.24);
-    EXPECT_EQ(static_cast<double>(textToNumber(u"0,1", u',')), 0.1);
+    EXPECT_EQ(textToNumber(u"3,0", u',').toDouble(), 3.0);
+    EXPECT_EQ(textToNumber(u"4,24", u',').toDouble(), 4.24);
+    EXPECT_EQ(textToNumber(u"0,1", u',').toDouble(), 0.1);
     // ... but rounding twice, to extended and then to double, can end one unit lower.
-    const double narrowed = static_cast<double>(textToNumber(u"2031,170299", u','));
+    const double narrowed = textToNumber(u"2031,170299", u',').toDouble();
     EXPECT_EQ(narrowed, 0x1.fbcae62dc6e2ap+10);
     EXPECT_EQ(narrowed, std::nextafter(2031.170299, 0.0));
 }
@@ -238,11 +240,11 @@ TEST_F(NumberTextTest, NarrowsToTheDoublesThatTheCalculationSees) {
 TEST_F(NumberTextTest, ReadsVeryLongTexts) {
     // 10^-5201: the power is beyond every factor, the division gives zero without complaint.
     std::u16string tiny = u"0," + std::u16string(5200, u'0') + u"1";
-    EXPECT_TRUE(sameExtended(textToNumber(tiny, u','), 0.0L));
+    EXPECT_TRUE(sameExtended(textToNumber(tiny, u','), 0.0_ext));
     // A value too small for the normal extended range becomes subnormal.
-    const long double subnormal = textToNumber(u"1e-4940", u',');
-    EXPECT_GT(subnormal, 0.0L);
-    EXPECT_LT(subnormal, std::numeric_limits<long double>::min());
+    const Extended subnormal = textToNumber(u"1e-4940", u',');
+    EXPECT_GT(subnormal, 0_ext);
+    EXPECT_LT(subnormal, 0x8p-16385_ext); // the smallest normal
     // 5000 integer digits overflow the accumulator even though the exponent would scale down.
     const std::u16string huge = std::u16string(5000, u'9') + u"E-4999";
     EXPECT_THROW(textToNumber(huge, u','), EConvertError);
@@ -263,8 +265,11 @@ TEST_F(NumberTextTest, ErrorMessageNamesTheText) {
 }
 
 // Every power of ten the scaling uses is the extended value nearest to it; the C library's
-// strtold rounds correctly, and "1E<m>" applies exactly one of these factors to 1.
+// strtold rounds correctly, and "1E<m>" applies exactly one of these factors to 1. Only where the
+// C library's long double is the extended format; elsewhere the table's generator vouches for it.
 TEST_F(NumberTextTest, PowersOfTenAreTheNearestExtendedValues) {
+    if (std::numeric_limits<long double>::digits != 64)
+        GTEST_SKIP() << "long double is not the x87 extended format here";
     std::vector<int> powers;
     for (int r = 0; r < 32; ++r)
         powers.push_back(r);
@@ -276,8 +281,13 @@ TEST_F(NumberTextTest, PowersOfTenAreTheNearestExtendedValues) {
         const std::string text = "1e" + std::to_string(m);
         SCOPED_TRACE(text);
         const long double nearest = std::strtold(text.c_str(), nullptr);
-        EXPECT_TRUE(
-            sameExtended(textToNumber(std::u16string(text.begin(), text.end()), u'.'), nearest));
+        std::uint64_t significand = 0;
+        std::uint16_t signExponent = 0;
+        std::memcpy(&significand, &nearest, sizeof significand);
+        std::memcpy(&signExponent, reinterpret_cast<const char*>(&nearest) + 8,
+                    sizeof signExponent);
+        EXPECT_TRUE(sameExtended(textToNumber(std::u16string(text.begin(), text.end()), u'.'),
+                                 Extended::fromBits(significand, signExponent)));
     }
 }
 
@@ -338,11 +348,14 @@ TEST_F(NumberTextTest, WritesTheGivenSeparatorWhateverItIs) {
 }
 
 // A caller running with 53-bit significands and another rounding direction gets the same
-// results and finds its mode and its flags as it left them.
+// results and finds its mode and its flags as it left them; with the software type, also the
+// flags of the extended arithmetic.
 TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
     FloatingPointRestorer restorer;
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
     const std::uint16_t originalWord = teilwerk::x87ControlWord();
     constexpr std::uint16_t doublePrecisionWord = 0x027F;
+#endif
 
     struct Mode {
         int rounding;
@@ -352,19 +365,28 @@ TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
     for (const Mode& mode : modes) {
         SCOPED_TRACE("rounding " + std::to_string(mode.rounding) + ", flags " +
                      std::to_string(mode.flagsBefore));
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
         teilwerk::setX87ControlWord(doublePrecisionWord);
+#endif
         std::fesetround(mode.rounding);
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
         const std::uint16_t callersWord = teilwerk::x87ControlWord();
+#endif
         std::feclearexcept(FE_ALL_EXCEPT);
         if (mode.flagsBefore != 0)
             std::feraiseexcept(mode.flagsBefore);
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
+        const unsigned extendedBefore =
+            mode.flagsBefore != 0 ? teilwerk::extended_flags::zeroDivide : 0;
+        Extended::setFlags(extendedBefore);
+#endif
 
         // Each would come out differently with 53-bit significands or rounding down; the texts
         // with few digits are read with integers, the others with extended arithmetic.
-        const long double read = textToNumber(u"2031,170299", u',');
-        const long double tenth = textToNumber(u"0,1", u',');
-        const long double scaled = textToNumber(u"123,456E-1000", u',');
-        const long double longTenth = textToNumber(u"0,1000000000000000000000", u',');
+        const Extended read = textToNumber(u"2031,170299", u',');
+        const Extended tenth = textToNumber(u"0,1", u',');
+        const Extended scaled = textToNumber(u"123,456E-1000", u',');
+        const Extended longTenth = textToNumber(u"0,1000000000000000000000", u',');
         const std::u16string written = numberToText(0.015, u',');
         bool rejected = false;
         try {
@@ -378,18 +400,24 @@ TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
             numberToText(std::numeric_limits<double>::denorm_min(), u',');
 
         const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
-        const std::uint16_t wordAfter = teilwerk::x87ControlWord();
         const int roundingAfter = std::fegetround();
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
+        const std::uint16_t wordAfter = teilwerk::x87ControlWord();
         teilwerk::setX87ControlWord(originalWord);
+        EXPECT_EQ(wordAfter, callersWord);
+#endif
+#if defined(TEILWERK_EXTENDED_IS_SOFT)
+        EXPECT_EQ(Extended::flags(), extendedBefore);
+        Extended::clearFlags();
+#endif
         std::fesetround(FE_TONEAREST);
 
         EXPECT_EQ(flagsAfter, mode.flagsBefore);
-        EXPECT_EQ(wordAfter, callersWord);
         EXPECT_EQ(roundingAfter, mode.rounding);
-        EXPECT_TRUE(sameExtended(read, 0xF.DE57316E3715400p+7L));
-        EXPECT_TRUE(sameExtended(tenth, 0xC.CCCCCCCCCCCCCCDp-7L));
-        EXPECT_TRUE(sameExtended(scaled, 0x8.1C3DB78ABD8FAD9p-3318L));
-        EXPECT_TRUE(sameExtended(longTenth, 0xC.CCCCCCCCCCCCCCDp-7L));
+        EXPECT_TRUE(sameExtended(read, 0xF.DE57316E3715400p+7_ext));
+        EXPECT_TRUE(sameExtended(tenth, 0xC.CCCCCCCCCCCCCCDp-7_ext));
+        EXPECT_TRUE(sameExtended(scaled, 0x8.1C3DB78ABD8FAD9p-3318_ext));
+        EXPECT_TRUE(sameExtended(longTenth, 0xC.CCCCCCCCCCCCCCDp-7_ext));
         EXPECT_EQ(printable(written), "0,01");
         EXPECT_TRUE(rejected);
         EXPECT_EQ(printable(signalling), "NAN");

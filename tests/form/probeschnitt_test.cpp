@@ -29,7 +29,7 @@ struct MainWindow {
 };
 
 double read(std::u16string_view text, char16_t separator) {
-    return static_cast<double>(textToNumber(text, separator));
+    return textToNumber(text, separator).toDouble();
 }
 
 ProbeschnittResult evaluate(const MainWindow& s, std::u16string_view a, std::u16string_view b,
@@ -495,9 +495,13 @@ TEST(Probeschnitt, MainWindowValueNotAvailable) {
 
 TEST(Probeschnitt, LeavesTheFlagsAsItFoundThem) {
     std::feclearexcept(FE_ALL_EXCEPT);
+    // An underflow, and on processors whose C library raises it by an operation (aarch64) the
+    // inexact result that comes with it.
     std::feraiseexcept(FE_UNDERFLOW);
+    const int before = std::fetestexcept(FE_ALL_EXCEPT);
+    ASSERT_NE(before & FE_UNDERFLOW, 0);
     const ProbeschnittResult r = evaluate({}, u"38,10", u"57,30", u"57,41");
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(utf8(r.kerf), utf8(kerf(u"4,60")));
 }

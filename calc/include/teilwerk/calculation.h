@@ -9,13 +9,16 @@
 //                    + Breite / 2 - Schnitt / 2
 //
 // Intermediates are extended values (pi is the extended value nearest to pi, 180, 90 and 2 are
-// exact); every store into the state rounds to the nearest double. The x87 unit must compute with
-// 64-bit significands, rounding to nearest (teilwerk/fpu.h: the front ends set it at start-up).
+// exact); every store into the state rounds to the nearest double. Where the extended arithmetic
+// runs on the x87 unit, that must compute with 64-bit significands, rounding to nearest
+// (teilwerk/fpu.h: the front ends set it at start-up).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "teilwerk/extended.h"
 
 namespace teilwerk {
 
@@ -69,19 +72,19 @@ CalcOutputs recalculate(CalcState& state, const CalcInputs& in, char16_t separat
 // same steps, before it is stored (which fails for a kerf no double holds); empty for an operand
 // that is not finite.
 //   (45, 3.0) -> 4.2426406871192851...   (0, 4.6) -> 4.6   (90, 1e300) -> -4.0e319
-std::optional<long double> kerfWidth(double Winkel, double Dicke);
+std::optional<Extended> kerfWidth(double Winkel, double Dicke);
 
 // The fence distance of the recalculation's fence block for these values, in extended precision
 // and in the same steps, before it is stored; empty where the block fails (a division by zero at
 // exactly 90 degrees, an invalid operation, an overflow) and for an operand that is not finite.
 //   (-1, 20, 100, 45, 4.6) -> 37.7   (+1, 20, 100, 45, 4.6) -> 57.7
 //   (-1, 20, 100, 90, 4.6) -> empty
-std::optional<long double> fenceDistance(std::int8_t Richtung, double Hoehe, double Breite,
-                                         double Winkel, double Schnitt);
+std::optional<Extended> fenceDistance(std::int8_t Richtung, double Hoehe, double Breite,
+                                      double Winkel, double Schnitt);
 
 // The thickness whose kerf is Schnitt at the angle Winkel: Schnitt * cos((pi * Winkel) / 180),
 // the kerf block's cosine, in extended precision; empty only for an operand that is not finite.
 //   (45, 4.6) -> 3.2526911934581...   (0, 4.6) -> 4.6
-std::optional<long double> thicknessForKerf(double Winkel, double Schnitt);
+std::optional<Extended> thicknessForKerf(double Winkel, double Schnitt);
 
 } // namespace teilwerk

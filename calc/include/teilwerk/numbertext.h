@@ -11,13 +11,11 @@
 //   3.0 -> "3,00"   2.675 -> "2,67"   99.995 -> "100,00"   -0.004 -> "0,00"
 //   123456.78 -> "123457,00"   1234567.8 -> "1,23457E06"   -1.2e20 -> "-1,2E20"   NaN -> "NAN"
 
-#include <cfloat>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-// Every digit the program shows is computed in the x87 80-bit extended format.
-static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended format");
+#include "teilwerk/extended.h"
 
 namespace teilwerk {
 
@@ -43,8 +41,8 @@ char16_t decimalSeparatorFor(std::u16string_view symbol);
 // Throws EConvertError, whose message names the text in UTF-8, for a rejected text and for a value
 // beyond the extended range ("1e4999"); a value too small becomes subnormal or zero ("1e-4940").
 // Computes in 64-bit precision rounding to nearest whatever the caller's x87 mode, and leaves the
-// caller's control word and exception flags as it found them.
-long double textToNumber(std::u16string_view text, char16_t separator);
+// caller's control word and exception flags as it found them (on the software type: its flags).
+Extended textToNumber(std::u16string_view text, char16_t separator);
 
 // Writes a double in the fixed-point form with precision 6 and 2 decimals, with the given
 // decimal separator: the value is first rounded to 18 significant digits (ties to even), then half
