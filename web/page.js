@@ -133,7 +133,6 @@
     help.append(el("div", { className: "bild" }, [canvas]));
     help.append(el("p", { id: "bildText", className: "sr" }));
     help.append(el("p", { id: "hinweis", className: "hinweis" }));
-    for (const p of texts.helpParagraphs) help.append(el("p", { className: "hilfetext" }, [p]));
 
     const set = el("fieldset", { id: "gbProbeschnitt", className: "probe" }, [el("legend", {}, [texts.probeschnittTitle])]);
     const names = ["AnschlagUnten", "GegenseiteUnten", "AnschlagOben"];
@@ -162,6 +161,8 @@
     });
     set.append(lines, button);
     help.append(set);
+    // The help text last: at the saw the picture and the test cut matter more.
+    for (const p of texts.helpParagraphs) help.append(el("p", { className: "hilfetext" }, [p]));
   }
 
   // ---- Placing: the desktop layout on a wide screen ----------------------------------------------
@@ -274,7 +275,7 @@
     const canvas = $("bild");
     const box = canvas.parentElement.getBoundingClientRect();
     const width = Math.max(1, Math.floor(box.width));
-    const height = Math.max(1, Math.round(width * 0.7));
+    const height = Math.max(1, Math.round(width * 0.6));
     const ratio = window.devicePixelRatio || 1;
     if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
       canvas.width = Math.round(width * ratio);

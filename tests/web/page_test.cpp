@@ -44,7 +44,8 @@ class Page : public ::testing::Test {
     }
     std::string resultLines() {
         return browser
-            ->script("return document.getElementById('lbProbeErgebnis').innerText.trim();")
+            ->script("return [...document.querySelectorAll('#lbProbeErgebnis p')]"
+                     ".map((p) => p.textContent).join('\\n');")
             .get<std::string>();
     }
     // A hash of the picture's painted pixels.
@@ -118,11 +119,33 @@ TEST_F(Page, WorkedExampleOnAPhone) {
                            "edGegenseiteUnten", "edAnschlagOben"})
         EXPECT_EQ(attribute(id, "inputmode"), "decimal") << id;
 
-    // The picture for the README, taken after the worked example.
+    // The pictures for the README, taken after the worked example: the form, and further down
+    // the picture and the test cut.
     browser->script("window.scrollTo(0, 0);");
-    const std::string png = browser->screenshot();
-    std::ofstream(TEILWERK_WEB_SCREENSHOT, std::ios::binary) << png;
-    EXPECT_GT(png.size(), 1000u);
+    const std::string form = browser->screenshot();
+    std::ofstream(TEILWERK_WEB_SCREENSHOT_DIR "/teilwerk-web-phone.png", std::ios::binary) << form;
+    browser->script("document.getElementById('bild').scrollIntoView();");
+    const std::string help = browser->screenshot();
+    std::ofstream(TEILWERK_WEB_SCREENSHOT_DIR "/teilwerk-web-phone-probeschnitt.png",
+                  std::ios::binary)
+        << help;
+    EXPECT_NE(form, help);
+}
+
+// After the first visit the page opens and computes with the network cut: its server is gone.
+TEST_F(Page, WorksOfflineAfterTheFirstVisit) {
+    openPage();
+    ASSERT_TRUE(browser->waitUntil(
+        [&] { return browser->script("return !!navigator.serviceWorker.controller").get<bool>(); },
+        std::chrono::seconds(30)));
+    // Only what the page keeps itself may help: not the browser's HTTP cache.
+    browser->cdp("Network.clearBrowserCache");
+    browser->stopServer();
+    browser->open();
+    browser->waitUntilReady();
+    browser->type("edHoehe", u"20");
+    browser->type("edBreite", u"100");
+    EXPECT_TRUE(shows("edAnschlag", "37,88")) << value("edAnschlag");
 }
 
 // The decimal symbol comes from the browser's language, and follows a change of it.
@@ -143,6 +166,8 @@ TEST_F(Page, DecimalSymbolFollowsTheLanguage) {
     browser->cdp("Emulation.setUserAgentOverride",
                  {{"userAgent", browser->script("return navigator.userAgent").get<std::string>()},
                   {"acceptLanguage", "de-DE"}});
+    // DevTools changes the language without the event that a change in the browser's settings
+    // brings; the page hears of it the same way then.
     browser->script("window.dispatchEvent(new Event('languagechange'));");
     browser->clear("edBreite");
     browser->type("edBreite", u"100,5");
@@ -170,7 +195,7 @@ TEST_F(Page, MarksShowAndAreAnnounced) {
         const a = document.getElementById('edAnschlag');
         return {invalidBase: b.backgroundColor,
                 strike: getComputedStyle(a.querySelector('.value')).textDecorationLine,
-                spoken: a.innerText, description: document.getElementById('edBreite')
+                spoken: a.textContent, description: document.getElementById('edBreite')
                     .getAttribute('aria-description')};)");
     EXPECT_EQ(look["invalidBase"], "rgb(255, 224, 224)");
     EXPECT_EQ(look["strike"], "line-through");
