@@ -33,6 +33,7 @@ packages=(
   # the page: the core and the form in WebAssembly (its tests under emscripten's node), and its
   # tests in headless Chromium through chromedriver, driven over HTTP and JSON
   emscripten chromium chromium-driver libcurl4-openssl-dev nlohmann-json3-dev
+  zip # the release's archive of the page
 )
 
 # Names that differ between releases go here; today every name above holds on both.

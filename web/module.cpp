@@ -25,6 +25,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using emscripten::val;
 namespace form = teilwerk::form;
@@ -169,6 +170,31 @@ class Page {
         m_form.separatorChanged(u16(decimalSymbol));
         m_form.FormCreate();
         m_section.mainChanged(m_form);
+        m_form.setRecalculationObserver([this](const teilwerk::CalcInputs& in) {
+            m_recalculations.push_back(in.ItemIndex);
+            for (std::u16string_view text : {in.Dicke, in.Winkel, in.Hoehe, in.Breite})
+                m_recalculationTexts.emplace_back(text);
+        });
+    }
+
+    // The inputs of every recalculation since the start or the last clearing, as each one saw
+    // them: for the tests of the window's behaviour, which count them as on the desktop.
+    val recalculations() const {
+        val list = val::array();
+        for (std::size_t i = 0; i < m_recalculations.size(); ++i) {
+            val r = val::object();
+            r.set("dicke", str(m_recalculationTexts[4 * i]));
+            r.set("winkel", str(m_recalculationTexts[4 * i + 1]));
+            r.set("hoehe", str(m_recalculationTexts[4 * i + 2]));
+            r.set("breite", str(m_recalculationTexts[4 * i + 3]));
+            r.set("itemIndex", m_recalculations[i]);
+            list.call<void>("push", r);
+        }
+        return list;
+    }
+    void clearRecalculations() {
+        m_recalculations.clear();
+        m_recalculationTexts.clear();
     }
 
     val layout() const {
@@ -332,6 +358,8 @@ class Page {
     form::FormLayout m_layout;
     form::Form m_form;
     form::ProbeschnittSection m_section;
+    std::vector<int> m_recalculations;               // ItemIndex of each
+    std::vector<std::u16string> m_recalculationTexts; // Dicke, Winkel, Hoehe, Breite of each
 };
 
 // The marks' colours from the scheme the browser paints fields in (colours.h).
@@ -402,7 +430,9 @@ EMSCRIPTEN_BINDINGS(teilwerk) {
         .function("probeChanged", &Page::probeChanged)
         .function("takeOver", &Page::takeOver)
         .function("view", &Page::view)
-        .function("picture", &Page::picture);
+        .function("picture", &Page::picture)
+        .function("recalculations", &Page::recalculations)
+        .function("clearRecalculations", &Page::clearRecalculations);
     emscripten::function("markColours", &markColours);
     emscripten::function("texts", &texts);
     emscripten::function("itemAfterArrow", &itemAfterArrow);

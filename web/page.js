@@ -339,6 +339,10 @@
     refresh();
     $("fenster").removeAttribute("aria-busy");
     document.documentElement.dataset.ready = "1";
+    // When the first field takes input, for the benchmark (bench/web_bench.cpp).
+    performance.mark("teilwerk-ready");
+    // For the tests of the window's behaviour, which read the form's record of recalculations.
+    window.teilwerkPage = page;
 
     window.addEventListener("languagechange", () => {
       page.separatorChanged(decimalSymbol());

@@ -230,8 +230,8 @@ void Browser::waitUntilReady() {
         throw std::runtime_error("the page did not build its form");
 }
 
-Json Browser::script(std::string_view body, const Json& args) {
-    return command("POST", "/session/" + m_session + "/execute/sync",
+Json Browser::script(std::string_view body, const Json& args, bool async) {
+    return command("POST", "/session/" + m_session + (async ? "/execute/async" : "/execute/sync"),
                    {{"script", std::string(body)}, {"args", args}});
 }
 
@@ -259,6 +259,29 @@ void Browser::clear(std::string_view id) {
     // Select-all and Delete: one change, as the user makes it (WebDriver's own clear fires no
     // input event).
     type(id, u"\uE009a\uE009\uE017");
+}
+
+void Browser::actions(const Json& sources) {
+    command("POST", "/session/" + m_session + "/actions", {{"actions", sources}});
+    command("DELETE", "/session/" + m_session + "/actions");
+}
+
+std::string Browser::elementWhere(std::string_view body, const std::string& argument) {
+    const Json found = script(body, {argument});
+    return found.begin().value().get<std::string>();
+}
+
+std::string Browser::windowHandle() {
+    return command("GET", "/session/" + m_session + "/window").get<std::string>();
+}
+
+void Browser::newWindow() {
+    const Json w = command("POST", "/session/" + m_session + "/window/new", {{"type", "window"}});
+    switchToWindow(w.at("handle").get<std::string>());
+}
+
+void Browser::switchToWindow(const std::string& handle) {
+    command("POST", "/session/" + m_session + "/window", {{"handle", handle}});
 }
 
 namespace {

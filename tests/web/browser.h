@@ -62,8 +62,9 @@ class Browser {
     // Waits until the page has built its form from the module.
     void waitUntilReady();
 
-    // Runs a script in the page (its arguments as `arguments`) and returns what it returns.
-    Json script(std::string_view body, const Json& args = Json::array());
+    // Runs a script in the page (its arguments as `arguments`) and returns what it returns; an
+    // asynchronous one calls its last argument with the answer instead.
+    Json script(std::string_view body, const Json& args = Json::array(), bool async = false);
     // A DevTools command, through chromedriver.
     Json cdp(std::string_view command, const Json& params = Json::object());
 
@@ -74,6 +75,15 @@ class Browser {
     void click(std::string_view id);
     // Clears an input as the user's select-all and delete would.
     void clear(std::string_view id);
+
+    // WebDriver's input actions (a list of input sources with their actions), then released.
+    void actions(const Json& sources);
+    // The element a script returns, for the WebDriver element commands.
+    std::string elementWhere(std::string_view body, const std::string& argument);
+    std::string windowHandle();
+    // Opens another window and makes it the current one.
+    void newWindow();
+    void switchToWindow(const std::string& handle);
 
     // The visible page, or the whole page, as PNG bytes.
     std::string screenshot(bool fullPage = false);
