@@ -88,6 +88,8 @@
       field.setAttribute("aria-live", "polite");
       field.append(el("span", { className: "value" }, [c.text]), el("span", { className: "sr" }));
       if (c.disabledBase) field.dataset.designedBase = c.disabledBase.join(",");
+      // Like a disabled field on the desktop, a click on it leaves the focus where it is.
+      field.addEventListener("mousedown", (ev) => ev.preventDefault());
     }
     fields[c.name] = field;
     row.append(label, field);
@@ -192,12 +194,25 @@
     form.style.setProperty("--client-width", placement.clientWidth + "px");
     form.style.setProperty("--client-height", placement.clientHeight + "px");
     form.style.setProperty("--edit-height", placement.editHeight + "px");
+    // A group's items are placed from its outer corner; a fieldset's own positioned content
+    // starts inside its border and below its legend, by this much.
+    const inset = new Map();
+    for (const c of layout.controls) {
+      if (c.kind !== "group") continue;
+      const group = $(c.name);
+      const probe = el("span", { className: "insetprobe" });
+      group.append(probe);
+      const g = group.getBoundingClientRect(), p = probe.getBoundingClientRect();
+      probe.remove();
+      for (const item of c.items) inset.set(item.name, [p.left - g.left, p.top - g.top]);
+    }
     for (const [name, r] of Object.entries(placement.controls)) {
       const e = $(name);
       if (!e) continue;
       const target = e.closest("label.item") || e;
-      target.style.setProperty("--l", r.left + "px");
-      target.style.setProperty("--t", r.top + "px");
+      const [dx, dy] = inset.get(name) || [0, 0];
+      target.style.setProperty("--l", r.left - dx + "px");
+      target.style.setProperty("--t", r.top - dy + "px");
       target.style.setProperty("--w", r.width + "px");
       target.style.setProperty("--h", r.height + "px");
     }
@@ -243,6 +258,8 @@
       out.style.backgroundColor = rgb(colours.resultBase);
       out.style.color = rgb(r.outOfDate ? colours.outOfDateText : colours.resultText);
       out.querySelector(".sr").textContent = r.description ? ", " + r.description : "";
+      if (r.description) out.setAttribute("aria-description", r.description);
+      else out.removeAttribute("aria-description");
     }
     const items = layout.controls.find((c) => c.kind === "group").items;
     items.forEach((item, index) => {
@@ -258,9 +275,9 @@
     });
     const lines = $("lbProbeErgebnis");
     const shown = v.probe.lines.join("\n");
-    if (lines.dataset.text !== shown) {
-      lines.dataset.text = shown;
-      lines.replaceChildren(...v.probe.lines.map((l) => el("p", {}, [l])));
+    if (lines.textContent !== shown) {
+      lines.textContent = shown;
+      lines.setAttribute("aria-description", shown);
     }
     $("btUebernehmen").disabled = !v.probe.canTakeOver;
     $("bildText").textContent = v.help.description;

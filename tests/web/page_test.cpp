@@ -43,9 +43,7 @@ class Page : public ::testing::Test {
         return v.is_null() ? std::string() : v.get<std::string>();
     }
     std::string resultLines() {
-        return browser
-            ->script("return [...document.querySelectorAll('#lbProbeErgebnis p')]"
-                     ".map((p) => p.textContent).join('\\n');")
+        return browser->script("return document.getElementById('lbProbeErgebnis').textContent;")
             .get<std::string>();
     }
     // A hash of the picture's painted pixels.

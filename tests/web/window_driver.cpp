@@ -152,7 +152,7 @@ Browser& sharedBrowser() {
 class WebDriver final : public WindowDriver {
   public:
     WebDriver() : m_browser(sharedBrowser()) {
-        m_browser.cdp("Emulation.setLocaleOverride", {{"locale", "de-DE"}});
+        changeDecimalSymbol(u',');
         m_browser.open("index.html?" + std::to_string(++m_loads));
         m_browser.waitUntilReady();
         // The window shows with the focus on the first tab stop, as the desktop's does.
@@ -203,8 +203,11 @@ class WebDriver final : public WindowDriver {
     void closeHelp() override {}
 
     void changeDecimalSymbol(char16_t symbol) override {
-        m_browser.cdp("Emulation.setLocaleOverride",
-                      {{"locale", symbol == u',' ? "de-DE" : "en-US"}});
+        const std::string language = symbol == u',' ? "de-DE" : "en-US";
+        m_browser.cdp("Emulation.setLocaleOverride", {{"locale", language}});
+        m_browser.cdp("Emulation.setUserAgentOverride",
+                      {{"userAgent", m_browser.script("return navigator.userAgent")},
+                       {"acceptLanguage", language}});
         // DevTools changes the language without the event that the browser's settings bring.
         m_browser.script("window.dispatchEvent(new Event('languagechange'));");
     }
@@ -293,6 +296,22 @@ class WebDriver final : public WindowDriver {
     // The browser shows a title's tooltip with its own timing; the page cannot set it.
     ToolTipTimes toolTipTimes(std::string_view) override { return {}; }
 
+    std::string lacks(Ability ability) override {
+        switch (ability) {
+        case Ability::HelpWindow:
+            return "the page shows its help and the test cut beside the form (below it on a "
+                   "phone) from the start: there is no help window to open, place or close";
+        case Ability::TabCycleOfItsOwn:
+            return "the form and the test cut are one page: Tab goes on from one into the other "
+                   "and then into the browser, as on every web page; holding it inside either "
+                   "would lock keyboard users out of the other";
+        case Ability::ToolTipTiming:
+            return "the browser shows a field's tooltip with its own timing, which a page cannot "
+                   "set";
+        }
+        return {};
+    }
+
     std::vector<Recalculation> recalculations() override {
         std::vector<Recalculation> out;
         for (const Json& r : m_browser.script("return window.teilwerkPage.recalculations();"))
@@ -360,17 +379,17 @@ class WebDriver final : public WindowDriver {
         m_browser.actions({{{"type", "key"}, {"id", "keyboard"}, {"actions", actions}}});
     }
 
-    // WebDriver's pointer offsets count from the element's centre.
+    // At a point of the element, from its top left corner, in the viewport's coordinates.
     void pointer(std::string_view name, int x, int y, int clicks) {
-        const Size s = size(name);
-        const std::string id = m_browser.elementWhere(
-            std::string(elementOf) + "return elementOf(arguments[0]);", std::string(name));
+        const Json at = query("const b = elementOf(arguments[0]).getBoundingClientRect();"
+                              "return [Math.round(b.left), Math.round(b.top)];",
+                              name);
         Json actions = Json::array();
         actions.push_back({{"type", "pointerMove"},
                            {"duration", 0},
-                           {"origin", {{"element-6066-11e4-a6c3-4b4d4b4d4b4d", id}}},
-                           {"x", x - s.width / 2},
-                           {"y", y - s.height / 2}});
+                           {"origin", "viewport"},
+                           {"x", at[0].get<int>() + x},
+                           {"y", at[1].get<int>() + y}});
         for (int i = 0; i < clicks; ++i) {
             actions.push_back({{"type", "pointerDown"}, {"button", 0}});
             actions.push_back({{"type", "pointerUp"}, {"button", 0}});
