@@ -344,7 +344,7 @@
 
   // ---- Start -------------------------------------------------------------------------------------
 
-  createTeilwerk().then((m) => {
+  createTeilwerk().then(async (m) => {
     module = m;
     page = new module.Page(decimalSymbol());
     layout = page.layout();
@@ -352,6 +352,10 @@
     document.title = layout.caption;
     build();
     readColours();
+    // The layout is measured in the font it shows: wait for it (the wide layout's Tahoma).
+    const px = parseFloat(getComputedStyle(document.body).fontSize);
+    await Promise.all([document.fonts.load(fontOf(px, false)), document.fonts.load(fontOf(px, true))])
+      .catch(() => {});
     place();
     refresh();
     $("fenster").removeAttribute("aria-busy");
@@ -361,6 +365,20 @@
     // For the tests of the window's behaviour, which read the form's record of recalculations.
     window.teilwerkPage = page;
 
+    // F1 goes to the help's test cut, as it opens the help window on the desktop; Escape there
+    // goes back to the field of the form that had the focus.
+    let formFocus = null;
+    document.addEventListener("keydown", (ev) => {
+      if (ev.key === "F1") {
+        ev.preventDefault();
+        if (ev.target.closest && ev.target.closest("#frmMain")) formFocus = ev.target;
+        probeFields[0].focus();
+        probeFields[0].scrollIntoView({ block: "nearest" });
+      } else if (ev.key === "Escape" && ev.target.closest && ev.target.closest("#hilfe") && formFocus) {
+        ev.preventDefault();
+        formFocus.focus();
+      }
+    });
     window.addEventListener("languagechange", () => {
       page.separatorChanged(decimalSymbol());
       refresh();

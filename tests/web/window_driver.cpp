@@ -199,7 +199,11 @@ class WebDriver final : public WindowDriver {
         m_browser.newWindow();
         m_browser.switchToWindow(main);
     }
-    void activateMainWindow() override {}
+    // From the help's test cut, the page's way back: Escape.
+    void activateMainWindow() override {
+        if (m_browser.script("return !!document.activeElement.closest('#hilfe');").get<bool>())
+            press(Key::Escape);
+    }
     void closeHelp() override {}
 
     void changeDecimalSymbol(char16_t symbol) override {
@@ -283,8 +287,18 @@ class WebDriver final : public WindowDriver {
 
     // What Chromium's accessibility tree, which a screen reader reads, says of the element.
     std::u16string accessibleName(std::string_view name) override { return ax(name, "name"); }
+    // The tree folds a description's line breaks into spaces; where that is all it changed, the
+    // page's own text with its lines.
     std::u16string accessibleDescription(std::string_view name) override {
-        return ax(name, "description");
+        const std::u16string tree = ax(name, "description");
+        const std::u16string own = u16(query(
+            "return document.getElementById(arguments[0]).getAttribute('aria-description') || '';",
+            name));
+        std::u16string folded = own;
+        for (char16_t& c : folded)
+            if (c == u'\n')
+                c = u' ';
+        return folded == tree ? own : tree;
     }
 
     std::u16string toolTip(std::string_view name) override {
