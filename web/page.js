@@ -182,11 +182,16 @@
 
   function place() {
     const px = parseFloat(getComputedStyle(document.body).fontSize);
-    const h = textHeight(px);
+    // The window font's text height in CSS pixels, which are 96-dpi pixels already: the layout's
+    // design height for its font size, in proportion. (A canvas cannot read the font's Windows
+    // metrics that the desktop measures; its own box differs by font and platform.) Where the
+    // captions do not fit at that height, in a fallback font, the form grows the layout.
+    const h = Math.round((layout.designTextHeight * px) / layout.fontPixelSize);
     const placement = page.place(h, (c, height, boldPx) => {
       measureCanvas.font = fontOf(c.bold ? boldPx : px, c.bold);
       const w = Math.ceil(measureCanvas.measureText(c.text).width);
-      if (c.kind === "radio") return { width: w + height * 2, height: height + 4 };
+      // A radio item: its mark (about a text height wide), a gap and the caption.
+      if (c.kind === "radio") return { width: w + height + 4, height: height + 4 };
       if (c.kind === "group") return { width: w + 16, height: height };
       return { width: w, height: height };
     });
