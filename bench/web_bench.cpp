@@ -49,7 +49,7 @@ void ColdLoad(benchmark::State& state) {
                   .pipeThrough(new CompressionStream('gzip'));
               return (await new Response(body).arrayBuffer()).byteLength;
             })).then((sizes) => done(sizes.reduce((a, b) => a + b, 0)));)",
-                               {load["urls"]}, true)
+                               Json::array({load["urls"]}), true)
                        .get<double>();
         ++loads;
 
