@@ -19,6 +19,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -113,6 +114,34 @@ std::string readLayoutFile() {
     if (!in)
         throw std::runtime_error("Formular: Unit1.ui fehlt");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string json(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+std::string json(form::FormColor c) {
+    return "[" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+           std::to_string(c.blue) + "]";
+}
+
+std::string json(std::u16string_view text) {
+    std::string out = "\"";
+    for (char c : teilwerk::toUtf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
 const char* partName(form::Part part) {
@@ -318,47 +347,41 @@ class Page {
     }
 
     // The picture for an area of that size; measureText(text) gives a text's advance width in the
-    // picture's font, whose text height is textHeight.
-    val picture(int width, int height, int textHeight, val measureText, int measuredIndex) const {
+    // picture's font, whose text height is textHeight. Answered as JSON text: one crossing into
+    // JavaScript instead of one per value, which a keystroke would otherwise pay hundreds of times.
+    std::string picture(int width, int height, int textHeight, val measureText,
+                        int measuredIndex) const {
         const form::HelpPicture picture = form::helpPicture(
             m_form.setupDrawing(), {width, height},
             [&](std::u16string_view text) {
                 return form::FormSize{measureText(str(text)).as<int>(), textHeight};
             },
             massOf(measuredIndex));
-        val v = val::object();
-        v.set("background", colour(picture.background));
-        v.set("plain", picture.plain);
-        val ops = val::array();
+        std::string out = "{\"background\":" + json(picture.background) +
+                          ",\"plain\":" + (picture.plain ? "true" : "false") + ",\"ops\":[";
+        bool first = true;
         for (const form::DrawOp& op : picture.ops) {
-            val o = val::object();
-            o.set("kind", std::string(opKind(op.kind)));
-            o.set("part", std::string(partName(op.part)));
-            val points = val::array();
-            for (const form::Point& p : op.points) {
-                points.call<void>("push", p.x);
-                points.call<void>("push", p.y);
+            out += first ? "{" : ",{";
+            first = false;
+            out += "\"kind\":\"" + std::string(opKind(op.kind)) + "\",\"part\":\"" +
+                   partName(op.part) + "\",\"points\":[";
+            for (std::size_t i = 0; i < op.points.size(); ++i) {
+                out += i == 0 ? "" : ",";
+                out += json(op.points[i].x) + "," + json(op.points[i].y);
             }
-            o.set("points", points);
-            o.set("ink", colour(op.ink));
-            o.set("penWidth", op.penWidth);
-            o.set("fill", colour(op.fill));
-            o.set("startDegrees", op.startDegrees);
-            o.set("sweepDegrees", op.sweepDegrees);
-            o.set("text", str(op.text));
-            o.set("textWidth", op.textSize.width);
-            o.set("textHeight", op.textSize.height);
-            ops.call<void>("push", o);
+            out += "],\"ink\":" + json(op.ink) + ",\"penWidth\":" + json(op.penWidth) +
+                   ",\"fill\":" + json(op.fill) + ",\"startDegrees\":" + json(op.startDegrees) +
+                   ",\"sweepDegrees\":" + json(op.sweepDegrees) + ",\"text\":" + json(op.text) +
+                   "}";
         }
-        v.set("ops", ops);
-        return v;
+        return out + "]}";
     }
 
   private:
     form::FormLayout m_layout;
     form::Form m_form;
     form::ProbeschnittSection m_section;
-    std::vector<int> m_recalculations;               // ItemIndex of each
+    std::vector<int> m_recalculations;                // ItemIndex of each
     std::vector<std::u16string> m_recalculationTexts; // Dicke, Winkel, Hoehe, Breite of each
 };
 

@@ -174,19 +174,19 @@
     const style = getComputedStyle(document.body);
     return `${bold ? "bold " : ""}${px}px ${style.fontFamily}`;
   }
-  function textHeight(px) {
-    measureCanvas.font = fontOf(px, false);
-    const m = measureCanvas.measureText("0");
-    return Math.round(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
-  }
+  // The picture's font and its text height, read once per layout: reading styles on every
+  // keystroke would make the browser work out the page's styles again each time.
+  const fonts = { picture: "", textHeight: 16 };
 
   function place() {
     const px = parseFloat(getComputedStyle(document.body).fontSize);
+    fonts.picture = fontOf(px, false);
     // The window font's text height in CSS pixels, which are 96-dpi pixels already: the layout's
     // design height for its font size, in proportion. (A canvas cannot read the font's Windows
     // metrics that the desktop measures; its own box differs by font and platform.) Where the
     // captions do not fit at that height, in a fallback font, the form grows the layout.
     const h = Math.round((layout.designTextHeight * px) / layout.fontPixelSize);
+    fonts.textHeight = h;
     const placement = page.place(h, (c, height, boldPx) => {
       measureCanvas.font = fontOf(c.bold ? boldPx : px, c.bold);
       const w = Math.ceil(measureCanvas.measureText(c.text).width);
@@ -295,8 +295,9 @@
   // The picture, from the form's drawing operations, at the device's pixel ratio.
   function paint() {
     const canvas = $("bild");
-    const box = canvas.parentElement.getBoundingClientRect();
-    const width = Math.max(1, Math.floor(box.width));
+    // The picture's width, measured only when the page's size changes (see resize).
+    if (!fonts.pictureWidth) fonts.pictureWidth = canvas.parentElement.getBoundingClientRect().width;
+    const width = Math.max(1, Math.floor(fonts.pictureWidth));
     const height = Math.max(1, Math.round(width * 0.6));
     const ratio = window.devicePixelRatio || 1;
     if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
@@ -306,10 +307,10 @@
       canvas.style.height = height + "px";
     }
     const ctx = canvas.getContext("2d");
-    const px = parseFloat(getComputedStyle(document.body).fontSize);
-    const font = fontOf(px, false);
+    const font = fonts.picture;
     ctx.font = font;
-    const picture = page.picture(width, height, textHeight(px), (t) => Math.ceil(ctx.measureText(t).width), measured);
+    const picture = JSON.parse(
+      page.picture(width, height, fonts.textHeight, (t) => Math.ceil(ctx.measureText(t).width), measured));
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
     ctx.fillStyle = rgb(picture.background);
     ctx.fillRect(0, 0, width, height);
@@ -395,7 +396,7 @@
     window.addEventListener("resize", () => {
       if (pending) return;
       pending = true;
-      requestAnimationFrame(() => { pending = false; paint(); });
+      requestAnimationFrame(() => { pending = false; fonts.pictureWidth = 0; paint(); });
     });
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
       navigator.serviceWorker.register("sw.js").catch(() => {});

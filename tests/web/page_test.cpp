@@ -233,6 +233,12 @@ TEST_F(Page, WideScreenHasTheWindowsLayout) {
     const double clientWidth = at("form", 2) - at("form", 0) - 2;
     EXPECT_NEAR((at("dicke", 0) - at("form", 0) - 1) / clientWidth, 290.0 / 354.0, 0.01);
     EXPECT_FALSE(r["scroll"].get<bool>());
+
+    browser->type("edHoehe", u"20");
+    browser->type("edBreite", u"100");
+    ASSERT_TRUE(shows("edAnschlag", "37,88"));
+    std::ofstream(TEILWERK_WEB_SCREENSHOT_DIR "/teilwerk-web-wide.png", std::ios::binary)
+        << browser->screenshot();
 }
 
 } // namespace
