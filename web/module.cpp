@@ -20,13 +20,15 @@
 #include <emscripten/val.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace teilwerk::web {
+// Unit1.ui, compiled in (embed.cmake).
+extern const std::string_view formFile;
+} // namespace teilwerk::web
 
 using emscripten::val;
 namespace form = teilwerk::form;
@@ -109,13 +111,6 @@ val control(const form::FormControl& c) {
     return v;
 }
 
-std::string readLayoutFile() {
-    std::ifstream in("/Unit1.ui", std::ios::binary);
-    if (!in)
-        throw std::runtime_error("Formular: Unit1.ui fehlt");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string json(double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
@@ -195,7 +190,7 @@ class Page {
     // The page's start: the layout's presets with the browser's decimal symbol, then the
     // creation event, as the desktop start-up does it.
     explicit Page(const val& decimalSymbol)
-        : m_layout(form::parseForm(readLayoutFile())), m_form(m_layout) {
+        : m_layout(form::parseForm(teilwerk::web::formFile)), m_form(m_layout) {
         m_form.separatorChanged(u16(decimalSymbol));
         m_form.FormCreate();
         m_section.mainChanged(m_form);
