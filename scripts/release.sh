@@ -33,7 +33,7 @@ exe_version=$(exiftool -s3 -ProductVersion "dist/$exe")
 cmake --preset wasm -B build/dist-web -DBUILD_TESTING=OFF >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build build/dist-web -j2 --target teilwerk_site
 web=teilwerk-$version-web.zip
-# The files at the top of the archive (index.html first among them for a server's listing), in
+# The files at the top of the archive, in
 # a fixed order and without the extra fields that would carry the builder's user and times.
 (cd build/dist-web/web/site && find . -type f | LC_ALL=C sort | zip -q -X -@ "../../../../dist/$web")
 
