@@ -287,58 +287,53 @@ class Page {
         }
     }
 
-    // Everything the page shows that changes with the user's actions.
-    val view(int measuredIndex) const {
-        val v = val::object();
-        val inputs = val::object();
+    // Everything the page shows that changes with the user's actions, as JSON text (one crossing
+    // into JavaScript, as for the picture).
+    std::string view(int measuredIndex) const {
+        const auto field = [](std::u16string_view text, const char* mark, bool marked,
+                              std::u16string_view description) {
+            return "{\"text\":" + json(text) + ",\"" + mark + "\":" + (marked ? "true" : "false") +
+                   ",\"description\":" + json(description) + "}";
+        };
+        std::string out = "{\"inputs\":{";
         for (form::Input input : form::allInputs) {
-            val field = val::object();
-            field.set("text", str(m_form.text(input)));
-            field.set("invalid", m_form.marks().isInvalid(input));
-            field.set("description", str(m_form.markDescription(input)));
-            inputs.set(std::string(form::nameOf(input)), field);
+            out += (input == form::allInputs.front() ? "\"" : ",\"") +
+                   std::string(form::nameOf(input)) + "\":" +
+                   field(m_form.text(input), "invalid", m_form.marks().isInvalid(input),
+                         m_form.markDescription(input));
         }
-        v.set("inputs", inputs);
-        val results = val::object();
+        out += "},\"results\":{";
         for (form::Result result : form::allResults) {
-            val field = val::object();
-            field.set("text", str(m_form.text(result)));
-            field.set("outOfDate", m_form.marks().isOutOfDate(result));
-            field.set("description", str(m_form.markDescription(result)));
-            results.set(std::string(form::nameOf(result)), field);
+            out += (result == form::allResults.front() ? "\"" : ",\"") +
+                   std::string(form::nameOf(result)) + "\":" +
+                   field(m_form.text(result), "outOfDate", m_form.marks().isOutOfDate(result),
+                         m_form.markDescription(result));
         }
-        v.set("results", results);
-        v.set("itemIndex", m_form.itemIndex());
-        v.set("tabStopItem", m_form.tabStopItem());
-        v.set("decimalSeparator", str(std::u16string(1, m_form.decimalSeparator())));
-
-        val probe = val::object();
-        val masses = val::array();
+        out += "},\"itemIndex\":" + std::to_string(m_form.itemIndex()) +
+               ",\"tabStopItem\":" + std::to_string(m_form.tabStopItem()) +
+               ",\"probe\":{\"fields\":[";
         for (form::Probemass mass : form::allProbemasse) {
-            val field = val::object();
-            field.set("text", str(m_section.text(mass)));
-            field.set("invalid", m_section.result().isInvalid(mass));
-            field.set("description", str(m_section.markDescription(mass)));
-            masses.call<void>("push", field);
+            out += (mass == form::allProbemasse.front() ? "" : ",") +
+                   field(m_section.text(mass), "invalid", m_section.result().isInvalid(mass),
+                         m_section.markDescription(mass));
         }
-        probe.set("fields", masses);
-        val lines = val::array();
-        for (const std::u16string& line : m_section.result().lines())
-            lines.call<void>("push", str(line));
-        probe.set("lines", lines);
-        probe.set("canTakeOver", m_section.canTakeOver());
-        v.set("probe", probe);
+        out += "],\"lines\":[";
+        bool first = true;
+        for (const std::u16string& line : m_section.result().lines()) {
+            out += (first ? "" : ",") + json(line);
+            first = false;
+        }
+        out += std::string("],\"canTakeOver\":") + (m_section.canTakeOver() ? "true" : "false");
 
         const form::SetupDrawing drawing = m_form.setupDrawing();
         const std::optional<form::Probemass> measured = massOf(measuredIndex);
-        val help = val::object();
-        help.set("greyed", drawing.greyed || drawing.schematic);
-        help.set("note", str(drawing.note));
-        help.set(
-            "description",
-            str(form::accessibleTextOf(form::HelpPart::Picture, drawing, measured).description));
-        v.set("help", help);
-        return v;
+        out +=
+            std::string("},\"help\":{\"greyed\":") +
+            (drawing.greyed || drawing.schematic ? "true" : "false") +
+            ",\"note\":" + json(drawing.note) + ",\"description\":" +
+            json(form::accessibleTextOf(form::HelpPart::Picture, drawing, measured).description) +
+            "}}";
+        return out;
     }
 
     // The picture for an area of that size; measureText(text) gives a text's advance width in the

@@ -246,7 +246,7 @@
   // ---- Painting what the form answers ------------------------------------------------------------
 
   function refresh() {
-    const v = page.view(measured);
+    const v = JSON.parse(page.view(measured));
     for (const [name, f] of Object.entries(v.inputs)) {
       const input = fields[name];
       if (input.value !== f.text) input.value = f.text; // the button's thickness, for instance
