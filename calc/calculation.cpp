@@ -2,6 +2,7 @@
 #include "teilwerk/calculation.h"
 
 #include <cfenv>
+#include <cmath>
 #include <stdexcept>
 
 #include "teilwerk/numbertext.h"

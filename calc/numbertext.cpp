@@ -193,7 +193,7 @@ struct NumberText {
 // The mantissa digits accumulated left to right, then scaled. Infinity or NaN means the text
 // left the extended range.
 Extended valueOf(std::u16string_view text, const NumberText& parts) {
-    Extended accumulator;
+    Extended accumulator{};
     for (std::size_t i = parts.mantissaBegin; i < parts.mantissaEnd; ++i) {
         if (!isDigit(text[i]))
             continue; // the separator
@@ -332,7 +332,9 @@ Extended textToNumber(std::u16string_view text, char16_t separator) {
     Extended value;
     if (!integerMagnitude(text, parts, value) && !extendedMagnitude(text, parts, value))
         reject(text);
-    return parts.negative ? -value : value;
+    if (parts.negative)
+        value = -value;
+    return value;
 }
 
 std::u16string numberToText(double value, char16_t separator) {

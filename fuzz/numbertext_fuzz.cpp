@@ -86,7 +86,7 @@ void checkWritten(double value, char16_t separator) {
         return;
     if (value != 0)
         checkWrittenBothWays(std::fabs(value));
-    teilwerk::Extended reread;
+    teilwerk::Extended reread{};
     try {
         reread = teilwerk::textToNumber(text, separator);
     } catch (const teilwerk::EConvertError&) {
@@ -102,7 +102,7 @@ void checkWritten(double value, char16_t separator) {
 
 void checkRead(std::u16string_view text, char16_t separator) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    teilwerk::Extended value;
+    teilwerk::Extended value{};
     try {
         value = teilwerk::textToNumber(text, separator);
     } catch (const teilwerk::EConvertError& error) {

@@ -142,7 +142,7 @@ TEST_F(NumberTextTest, ReadsAcceptedTextsToTheExactExtendedValue) {
         for (const ReadCase& c : acceptedTexts) {
             const std::u16string text = withSeparator(c.text, separator);
             SCOPED_TRACE(printable(text));
-            Extended value;
+            Extended value{};
             ASSERT_NO_THROW(value = textToNumber(text, separator));
             EXPECT_TRUE(sameExtended(value, c.expected));
         }
@@ -198,7 +198,7 @@ TEST_F(NumberTextTest, ReadsNothingPastTheEndOfTheText) {
     const auto read = [](std::u16string_view text) { return textToNumber(text, u','); };
     for (const ReadCase& c : acceptedTexts) {
         SCOPED_TRACE(printable(c.text));
-        Extended value;
+        Extended value{};
         ASSERT_NO_THROW(value = read(TextAtBlockEnd(c.text).view()));
         EXPECT_TRUE(sameExtended(value, c.expected));
         for (char16_t next : followers) {

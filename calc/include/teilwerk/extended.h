@@ -173,6 +173,8 @@ class X87Extended {
   public:
     static constexpr bool isSoftware = false;
 
+    // As with a long double, a default-initialized value is indeterminate and costs nothing;
+    // X87Extended() and X87Extended{} are zero.
     constexpr X87Extended() = default;
     // Exact. A subnormal double raises the denormal flag, a signalling NaN the invalid one.
     constexpr explicit X87Extended(double value) : m_value(value) {}
@@ -294,7 +296,7 @@ class X87Extended {
         return result;
     }
 
-    long double m_value = 0.0L;
+    long double m_value;
 };
 
 #endif
@@ -305,6 +307,7 @@ class SoftExtended {
   public:
     static constexpr bool isSoftware = true;
 
+    // Zero, also default-initialized (code that relies on that is wrong for X87Extended, though).
     constexpr SoftExtended() = default;
     // Exact. A subnormal double raises the denormal flag, a signalling NaN the invalid one.
     constexpr explicit SoftExtended(double value) : SoftExtended(fromDouble(value)) {}
