@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <teilwerk/form/colours.h>
+
 #include <fstream>
 
 namespace {
@@ -205,6 +207,48 @@ TEST_F(Page, MarksShowAndAreAnnounced) {
                   .get<std::string>(),
               "Breite [mm]:");
     EXPECT_EQ(browser->script("return document.documentElement.lang").get<std::string>(), "de");
+}
+
+// On a dark scheme the marks follow the same colour rule as on the desktop, worked out from the
+// colours the browser paints its fields in, and follow a change of the scheme.
+TEST_F(Page, MarkColoursFollowTheColourScheme) {
+    openPage();
+    const auto scheme = [&](const char* mode) {
+        browser->cdp("Emulation.setEmulatedMedia",
+                     {{"features", {{{"name", "prefers-color-scheme"}, {"value", mode}}}}});
+        return browser->script(R"(
+            const p = document.createElement('input'); p.className = 'schemeprobe';
+            document.body.append(p); const s = getComputedStyle(p);
+            const rgb = (v) => v.match(/[\d.]+/g).slice(0, 3).map(Number);
+            const r = [rgb(s.backgroundColor), rgb(s.color)]; p.remove(); return r;)");
+    };
+    const auto invalidBackground = [&] {
+        return browser
+            ->script("return getComputedStyle(document.getElementById('edBreite'))"
+                     ".backgroundColor;")
+            .get<std::string>();
+    };
+    const auto expected = [](const Json& colours) {
+        const auto c = [&](int i) {
+            return teilwerk::form::FormColor{colours[i][0].get<unsigned char>(),
+                                             colours[i][1].get<unsigned char>(),
+                                             colours[i][2].get<unsigned char>()};
+        };
+        const teilwerk::form::FormColor b = teilwerk::form::invalidInputBackground(c(0), c(1));
+        return "rgb(" + std::to_string(b.red) + ", " + std::to_string(b.green) + ", " +
+               std::to_string(b.blue) + ")";
+    };
+
+    const Json light = scheme("light");
+    browser->type("edBreite", u"x");
+    ASSERT_TRUE(
+        browser->waitUntil([&] { return attribute("edBreite", "aria-invalid") == "true"; }));
+    EXPECT_EQ(invalidBackground(), expected(light));
+
+    const Json dark = scheme("dark");
+    ASSERT_NE(dark, light) << "the browser paints fields darker on a dark scheme";
+    EXPECT_TRUE(browser->waitUntil([&] { return invalidBackground() == expected(dark); }))
+        << invalidBackground() << " against " << expected(dark);
 }
 
 // On a wide screen the window's layout from Unit1.ui, scaled by the text height, with the help
