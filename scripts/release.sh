@@ -3,7 +3,8 @@
 # Builds what users get, optimised and in fresh build directories, and puts it into dist/:
 #   teilwerk_<version>_amd64.deb   the Debian package, checked by lintian and the package test
 #   teilwerk-<version>-win32.exe   the Windows program, stripped, with its executable checked
-#   SHA256SUMS                     the SHA-256 sums of both (cd dist && sha256sum -c SHA256SUMS)
+#   teilwerk-<version>-web.zip     the page's static files, to put on any web server
+#   SHA256SUMS                     the SHA-256 sums of all three (cd dist && sha256sum -c SHA256SUMS)
 # Installs missing Debian packages first (run as root). Builds no tests and no benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ bash scripts/setup-deps.sh
 if [[ -n "$(git status --porcelain 2>/dev/null)" ]]; then
   echo "release: the work tree has uncommitted changes; the artifacts contain them" >&2
 fi
-rm -rf build/dist-deb build/dist-win32 dist
+rm -rf build/dist-deb build/dist-win32 build/dist-web dist
 mkdir dist
 
 bash scripts/build-package.sh build/dist-deb
@@ -29,7 +30,14 @@ exe_version=$(exiftool -s3 -ProductVersion "dist/$exe")
 [[ "$exe_version" == "$version" ]] ||
   { echo "release: $exe says version $exe_version, the package $version" >&2; exit 1; }
 
+cmake --preset wasm -B build/dist-web -DBUILD_TESTING=OFF >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build build/dist-web -j2 --target teilwerk_site
+web=teilwerk-$version-web.zip
+# The files at the top of the archive, in
+# a fixed order and without the extra fields that would carry the builder's user and times.
+(cd build/dist-web/web/site && find . -type f | LC_ALL=C sort | zip -q -X -@ "../../../../dist/$web")
+
 cd dist
-sha256sum "teilwerk_${version}_amd64.deb" "$exe" >SHA256SUMS
+sha256sum "teilwerk_${version}_amd64.deb" "$exe" "$web" >SHA256SUMS
 echo "release $version in dist/:"
 cat SHA256SUMS

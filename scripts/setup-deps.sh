@@ -30,6 +30,10 @@ packages=(
   # the core cross-built for 64-bit ARM, where the extended arithmetic runs in software, and its
   # tests run under qemu-user (GoogleTest is built from the googletest package's sources)
   g++-aarch64-linux-gnu qemu-user
+  # the page: the core and the form in WebAssembly (its tests under emscripten's node), and its
+  # tests in headless Chromium through chromedriver, driven over HTTP and JSON
+  emscripten chromium chromium-driver libcurl4-openssl-dev nlohmann-json3-dev
+  zip # the release's archive of the page
 )
 
 # Names that differ between releases go here; today every name above holds on both.

@@ -81,7 +81,9 @@ class FloatingPointRestorer {
 
   private:
     std::fenv_t m_environment;
+#if defined(TEILWERK_HAVE_X87_EXTENDED)
     std::uint16_t m_controlWord = 0;
+#endif
 };
 
 class NumberTextTest : public ::testing::Test {};
@@ -361,7 +363,13 @@ TEST_F(NumberTextTest, ConversionsKeepTheCallersFloatingPointState) {
         int rounding;
         int flagsBefore;
     };
+#if defined(FE_DIVBYZERO)
     const Mode modes[] = {{FE_TONEAREST, 0}, {FE_DOWNWARD, 0}, {FE_TONEAREST, FE_DIVBYZERO}};
+#else
+    // WebAssembly rounds to nearest only and has no exception flags: the caller's state there is
+    // the software type's flags alone.
+    const Mode modes[] = {{FE_TONEAREST, 0}};
+#endif
     for (const Mode& mode : modes) {
         SCOPED_TRACE("rounding " + std::to_string(mode.rounding) + ", flags " +
                      std::to_string(mode.flagsBefore));

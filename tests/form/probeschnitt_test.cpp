@@ -494,6 +494,9 @@ TEST(Probeschnitt, MainWindowValueNotAvailable) {
 }
 
 TEST(Probeschnitt, LeavesTheFlagsAsItFoundThem) {
+#if !defined(FE_UNDERFLOW)
+    GTEST_SKIP() << "no floating-point exception flags on this processor (WebAssembly)";
+#else
     std::feclearexcept(FE_ALL_EXCEPT);
     // An underflow, and on processors whose C library raises it by an operation (aarch64) the
     // inexact result that comes with it.
@@ -504,6 +507,7 @@ TEST(Probeschnitt, LeavesTheFlagsAsItFoundThem) {
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(utf8(r.kerf), utf8(kerf(u"4,60")));
+#endif
 }
 
 } // namespace

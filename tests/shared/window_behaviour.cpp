@@ -317,8 +317,23 @@ TEST_F(WindowBehaviour, TabRunsThroughTheCheckedDirectionAndTheFourInputs) {
         return seen;
     };
     using Names = std::vector<std::string>;
+    // On the web page Tab goes on past edWinkel into the test cut (Ability::TabCycleOfItsOwn):
+    // there the step that would wrap around is left out of each forward walk.
+    const bool cycles = window->lacks(Ability::TabCycleOfItsOwn).empty();
+    const auto forward = [&](Names expected) {
+        Names seen = walk(Key::Tab);
+        if (!cycles) {
+            seen.pop_back();
+            expected.pop_back();
+        }
+        return std::pair{seen, expected};
+    };
     ASSERT_EQ(window->focused(), "rbLinks");
-    EXPECT_EQ(walk(Key::Tab), (Names{"edDicke", "edHoehe", "edBreite", "edWinkel", "rbLinks"}));
+    {
+        const auto [seen, expected] =
+            forward({"edDicke", "edHoehe", "edBreite", "edWinkel", "rbLinks"});
+        EXPECT_EQ(seen, expected);
+    }
     EXPECT_EQ(walk(Key::ShiftTab),
               (Names{"edWinkel", "edBreite", "edHoehe", "edDicke", "rbLinks"}));
     EXPECT_TRUE(window->recalculations().empty());
@@ -326,7 +341,11 @@ TEST_F(WindowBehaviour, TabRunsThroughTheCheckedDirectionAndTheFourInputs) {
     // Once "nach rechts" is checked, it is the stop and "nach links" is none.
     window->press(Key::Down);
     ASSERT_EQ(window->focused(), "rbRechts");
-    EXPECT_EQ(walk(Key::Tab), (Names{"edDicke", "edHoehe", "edBreite", "edWinkel", "rbRechts"}));
+    {
+        const auto [seen, expected] =
+            forward({"edDicke", "edHoehe", "edBreite", "edWinkel", "rbRechts"});
+        EXPECT_EQ(seen, expected);
+    }
     EXPECT_EQ(walk(Key::ShiftTab),
               (Names{"edWinkel", "edBreite", "edHoehe", "edDicke", "rbRechts"}));
     EXPECT_EQ(window->recalculations().size(), 1u); // only the arrow key
@@ -396,7 +415,10 @@ TEST_F(WindowBehaviour, EnterAndEscapeDoNothing) {
         EXPECT_EQ(window->focused(), "edDicke");
         EXPECT_EQ(window->text("edDicke"), u"3,0");
     }
-    EXPECT_FALSE(window->helpExists());
+    // The web page shows its help from the start (Ability::HelpWindow).
+    if (window->lacks(Ability::HelpWindow).empty()) {
+        EXPECT_FALSE(window->helpExists());
+    }
     EXPECT_TRUE(window->recalculations().empty());
 }
 
@@ -523,7 +545,8 @@ TEST_F(WindowBehaviour, TooltipTextsAndTimings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
         EXPECT_EQ(window->toolTip(c.control), c.tip);
-        if (!c.tip.empty()) {
+        // Not on the web page: the browser times its tooltips itself (Ability::ToolTipTiming).
+        if (!c.tip.empty() && window->lacks(Ability::ToolTipTiming).empty()) {
             EXPECT_EQ(window->toolTipTimes(c.control), (ToolTipTimes{500, 2500}));
         }
     }
@@ -532,7 +555,10 @@ TEST_F(WindowBehaviour, TooltipTextsAndTimings) {
 // --- F1 and the help window -------------------------------------------------------------------
 
 TEST_F(WindowBehaviour, F1OpensTheHelpWindowBuiltOnlyThen) {
-    EXPECT_FALSE(window->helpExists());
+    // The web page shows its help from the start (Ability::HelpWindow).
+    if (window->lacks(Ability::HelpWindow).empty()) {
+        EXPECT_FALSE(window->helpExists());
+    }
     enter("edHoehe", u"20");
     enter("edBreite", u"100");
     const std::size_t computed = window->recalculations().size();
@@ -601,6 +627,8 @@ TEST_F(WindowBehaviour, TheDrawingFollowsTheDirectionAndTheAngle) {
 }
 
 TEST_F(WindowBehaviour, EscapeOrClosingHidesTheHelpWindowAndTheMainWindowKeepsItsFocusRules) {
+    // Not on the web page, whose help is part of the page: nothing to hide or close.
+    TEILWERK_NEEDS(Ability::HelpWindow);
     window->click("edHoehe");
     openHelp();
     window->press(Key::Escape);
@@ -789,7 +817,13 @@ TEST_F(TestCutSection, TabOrderAndNamesForAScreenReader) {
     window->press(Key::Tab);
     EXPECT_EQ(window->focused(), "edAnschlagOben");
     window->press(Key::Tab);
-    EXPECT_EQ(window->focused(), "edAnschlagUnten") << "the disabled button is skipped";
+    if (window->lacks(Ability::TabCycleOfItsOwn).empty()) {
+        EXPECT_EQ(window->focused(), "edAnschlagUnten") << "the disabled button is skipped";
+    } else {
+        // The web page: Tab leaves the section past the disabled button; back by a click.
+        EXPECT_NE(window->focused(), "btUebernehmen") << "the disabled button is skipped";
+        window->click("edAnschlagUnten");
+    }
     window->type(u"38,10");
     window->press(Key::Tab);
     window->type(u"57,30");
@@ -806,13 +840,18 @@ TEST_F(TestCutSection, TooltipsSayWhereToMeasure) {
     for (const auto& m : measures) {
         SCOPED_TRACE(m.field);
         EXPECT_EQ(window->toolTip(m.field), m.toolTip);
-        EXPECT_EQ(window->toolTipTimes(m.field), (ToolTipTimes{500, 2500}));
+        // Not on the web page: the browser times its tooltips itself.
+        if (window->lacks(Ability::ToolTipTiming).empty()) {
+            EXPECT_EQ(window->toolTipTimes(m.field), (ToolTipTimes{500, 2500}));
+        }
         EXPECT_EQ(window->toolTip(m.caption), u"");
     }
     EXPECT_EQ(window->toolTip("btUebernehmen"),
               u"Trägt die Sägeblattdicke, die die gemessene Schnittbreite ergibt, im Hauptfenster "
               u"ein");
-    EXPECT_EQ(window->toolTipTimes("btUebernehmen"), (ToolTipTimes{500, 2500}));
+    if (window->lacks(Ability::ToolTipTiming).empty()) {
+        EXPECT_EQ(window->toolTipTimes("btUebernehmen"), (ToolTipTimes{500, 2500}));
+    }
     EXPECT_EQ(window->toolTip("lbProbeErgebnis"), u"");
 }
 
@@ -905,6 +944,7 @@ int redness(form::FormColor c) {
 // greyer than a current one, on every scheme. No field photographed has the focus, so no caret
 // is in the picture.
 TEST_F(TestCutSection, EveryMarkedTextReadsUnderEveryScheme) {
+    TEILWERK_NEEDS(Ability::SchemesInPixels);
     openWithExample();
     enter("edAnschlagUnten", u"38,10");
     enter("edGegenseiteUnten", u"57.30");

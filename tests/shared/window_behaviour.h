@@ -113,6 +113,12 @@ struct ReadText {
 };
 ReadText readText(const Photo& photo);
 
+// What a window may lack for a case of the table: the web page has its help in the page itself,
+// one Tab sequence through the whole page, and the browser's own tooltip timing.
+// Nor, yet, does its driver photograph the page under each colour scheme: the page's own case
+// reads the mark's colours the form's rule gives on a light and a dark scheme.
+enum class Ability { HelpWindow, TabCycleOfItsOwn, ToolTipTiming, SchemesInPixels };
+
 // One main window, freshly created with the presets, shown and active at a place where the screen
 // has room to its right, with the decimal symbol ','. A name is a control's name in the form
 // ("edDicke", "rbLinks", "rgRichtung", "Label7"); "TfrmMain" is the window's own surface. Once F1
@@ -123,6 +129,9 @@ ReadText readText(const Photo& photo);
 class WindowDriver {
   public:
     virtual ~WindowDriver() = default;
+
+    // Why the window lacks that, for the case to skip with; empty when it has it.
+    virtual std::string lacks(Ability) { return {}; }
 
     // What the user does.
     // Types the text into the control that has the focus, one key press per character.
@@ -218,5 +227,10 @@ class WindowBehaviour : public ::testing::Test {
 
     std::unique_ptr<WindowDriver> window;
 };
+
+// Skips the rest of a case where the window lacks the ability (the web page), with its reason.
+#define TEILWERK_NEEDS(ability)                                                                    \
+    if (const std::string why = window->lacks(ability); !why.empty())                              \
+    GTEST_SKIP() << why
 
 } // namespace teilwerk::test

@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: MIT
+// The page only paints. It builds its controls from the form's layout, turns the browser's events
+// into calls of the form (teilwerk.js, module.cpp) and writes what the form answers: texts, marks,
+// their colours and words, the test cut's lines and the picture's drawing operations. It decides
+// no number, no mark and no text of its own.
+"use strict";
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const el = (tag, props = {}, children = []) => {
+    const e = document.createElement(tag);
+    for (const [k, v] of Object.entries(props)) {
+      if (k in e) e[k] = v;
+      else e.setAttribute(k, v);
+    }
+    for (const c of children) e.append(c);
+    return e;
+  };
+  const rgb = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
+
+  // The decimal symbol of the browser's language, as the desktop takes it from the regional
+  // settings; the form decides what a symbol means (",," and the like).
+  function decimalSymbol() {
+    const lang = navigator.language || "de";
+    try {
+      const part = new Intl.NumberFormat(lang).formatToParts(1.5).find((p) => p.type === "decimal");
+      return part ? part.value : ".";
+    } catch (e) {
+      return ".";
+    }
+  }
+
+  let module, page, layout, texts;
+  let measured = -1; // the test cut field with the focus, whose width the picture marks
+  const fields = {}; // name -> element
+  const probeFields = [];
+
+  // ---- Building the controls from the layout ---------------------------------------------------
+
+  function build() {
+    const form = $("frmMain");
+    const controls = new Map(layout.controls.map((c) => [c.name, c]));
+    const captionOf = new Map(); // field -> label control
+    for (const c of layout.controls) if (c.kind === "label" && c.buddy) captionOf.set(c.buddy, c);
+
+    const heading = layout.controls.find((c) => c.kind === "label" && !c.buddy);
+    form.append(el("h1", { id: heading.name, className: "ctl label bold" }, [heading.text]));
+
+    // One row per field in the form's tab order; a group's items keep the group's place.
+    const placed = new Set();
+    for (const name of layout.tabOrder) {
+      let c = controls.get(name);
+      if (!c) {
+        c = layout.controls.find((g) => g.kind === "group" && g.items.some((i) => i.name === name));
+      }
+      if (!c || placed.has(c.name)) continue;
+      placed.add(c.name);
+      if (c.kind === "group") form.append(buildGroup(c));
+      else if (c.kind === "edit") form.append(buildField(c, captionOf.get(c.name)));
+    }
+    // Anything the tab order leaves out still shows.
+    for (const c of layout.controls) {
+      if (placed.has(c.name) || c === heading || c.kind === "label") continue;
+      if (c.kind === "group") form.append(buildGroup(c));
+      else if (c.kind === "edit") form.append(buildField(c, captionOf.get(c.name)));
+    }
+    buildHelp();
+  }
+
+  function buildField(c, caption) {
+    const row = el("div", { className: "row" });
+    const label = el("label", { id: caption.name, htmlFor: c.name, className: "ctl label" }, [caption.text]);
+    let field;
+    if (c.enabled) {
+      field = el("input", {
+        id: c.name, name: c.name, type: "text", inputMode: "decimal", className: "ctl edit",
+        value: c.text, spellcheck: false, autocomplete: "off", autocapitalize: "off",
+      });
+      if (c.toolTip) field.title = c.toolTip;
+      field.addEventListener("input", () => {
+        page.inputChanged(c.name, field.value);
+        refresh();
+      });
+    } else {
+      // A result: no input, not focusable, read out when it changes.
+      field = el("output", { id: c.name, className: "ctl edit result" });
+      field.setAttribute("aria-labelledby", caption.name);
+      field.setAttribute("aria-live", "polite");
+      field.append(el("span", { className: "value" }, [c.text]), el("span", { className: "sr" }));
+      if (c.disabledBase) field.dataset.designedBase = c.disabledBase.join(",");
+      // Like a disabled field on the desktop, a click on it leaves the focus where it is.
+      field.addEventListener("mousedown", (ev) => ev.preventDefault());
+    }
+    fields[c.name] = field;
+    row.append(label, field);
+    row.dataset.name = c.name;
+    return row;
+  }
+
+  function buildGroup(g) {
+    const set = el("fieldset", { id: g.name, className: "ctl group" }, [el("legend", {}, [g.text])]);
+    if (g.toolTip) set.title = g.toolTip;
+    g.items.forEach((item, index) => {
+      const radio = el("input", { type: "radio", name: g.name, id: item.name, value: String(index), checked: item.checked });
+      radio.addEventListener("change", () => {
+        if (radio.checked) {
+          page.directionChanged(index);
+          refresh();
+        }
+      });
+      // The arrow keys in the group as the form has them.
+      radio.addEventListener("keydown", (ev) => {
+        const next = module.itemAfterArrow(index, ev.key, g.items.length);
+        if (next < 0) return;
+        ev.preventDefault();
+        const target = $(g.items[next].name);
+        target.checked = true;
+        target.focus();
+        page.directionChanged(next);
+        refresh();
+      });
+      const label = el("label", { htmlFor: item.name, className: "item", id: item.name + "Caption" }, [radio, " " + item.text]);
+      set.append(label);
+      fields[item.name] = radio;
+    });
+    return set;
+  }
+
+  function buildHelp() {
+    const help = $("hilfe");
+    help.append(el("h2", { id: "hilfeTitel" }, [texts.helpTitle]));
+    const canvas = el("canvas", { id: "bild", role: "img" });
+    canvas.setAttribute("aria-label", texts.pictureName);
+    canvas.setAttribute("aria-describedby", "bildText");
+    help.append(el("div", { className: "bild" }, [canvas]));
+    help.append(el("p", { id: "bildText", className: "sr" }));
+    help.append(el("p", { id: "hinweis", className: "hinweis" }));
+
+    const set = el("fieldset", { id: "gbProbeschnitt", className: "probe" }, [el("legend", {}, [texts.probeschnittTitle])]);
+    const names = ["AnschlagUnten", "GegenseiteUnten", "AnschlagOben"];
+    texts.probemasse.forEach((m, index) => {
+      const input = el("input", {
+        id: "ed" + names[index], type: "text", inputMode: "decimal", className: "edit",
+        title: m.toolTip, spellcheck: false, autocomplete: "off",
+      });
+      input.addEventListener("input", () => {
+        page.probeChanged(index, input.value);
+        refresh();
+      });
+      input.addEventListener("focus", () => { measured = index; refresh(); });
+      input.addEventListener("blur", () => { measured = -1; refresh(); });
+      probeFields.push(input);
+      set.append(el("div", { className: "row" }, [
+        el("label", { id: "lb" + names[index], htmlFor: input.id }, [m.caption]), input]));
+    });
+    const lines = el("div", { id: "lbProbeErgebnis", className: "ergebnis" });
+    lines.setAttribute("role", "status");
+    lines.setAttribute("aria-label", texts.probeschnittResultName);
+    const button = el("button", { id: "btUebernehmen", type: "button", title: texts.takeOverToolTip }, [texts.takeOverCaption]);
+    button.addEventListener("click", () => {
+      page.takeOver();
+      refresh();
+    });
+    set.append(lines, button);
+    help.append(set);
+    // The help text last: at the saw the picture and the test cut matter more.
+    for (const p of texts.helpParagraphs) help.append(el("p", { className: "hilfetext" }, [p]));
+  }
+
+  // ---- Placing: the desktop layout on a wide screen ----------------------------------------------
+
+  const measureCanvas = document.createElement("canvas").getContext("2d");
+  function fontOf(px, bold) {
+    const style = getComputedStyle(document.body);
+    return `${bold ? "bold " : ""}${px}px ${style.fontFamily}`;
+  }
+  // The picture's font and its text height, read once per layout: reading styles on every
+  // keystroke would make the browser work out the page's styles again each time.
+  const fonts = { picture: "", textHeight: 16 };
+
+  function place() {
+    const px = parseFloat(getComputedStyle(document.body).fontSize);
+    fonts.picture = fontOf(px, false);
+    // The window font's text height in CSS pixels, which are 96-dpi pixels already: the layout's
+    // design height for its font size, in proportion. (A canvas cannot read the font's Windows
+    // metrics that the desktop measures; its own box differs by font and platform.) Where the
+    // captions do not fit at that height, in a fallback font, the form grows the layout.
+    const h = Math.round((layout.designTextHeight * px) / layout.fontPixelSize);
+    fonts.textHeight = h;
+    const placement = page.place(h, (c, height, boldPx) => {
+      measureCanvas.font = fontOf(c.bold ? boldPx : px, c.bold);
+      const w = Math.ceil(measureCanvas.measureText(c.text).width);
+      // A radio item: its mark (about a text height wide), a gap and the caption.
+      if (c.kind === "radio") return { width: w + height + 4, height: height + 4 };
+      if (c.kind === "group") return { width: w + 16, height: height };
+      return { width: w, height: height };
+    });
+    const form = $("frmMain");
+    form.style.setProperty("--client-width", placement.clientWidth + "px");
+    form.style.setProperty("--client-height", placement.clientHeight + "px");
+    form.style.setProperty("--edit-height", placement.editHeight + "px");
+    // A group's items are placed from its outer corner; a fieldset's own positioned content
+    // starts inside its border and below its legend, by this much.
+    const inset = new Map();
+    for (const c of layout.controls) {
+      if (c.kind !== "group") continue;
+      const group = $(c.name);
+      const probe = el("span", { className: "insetprobe" });
+      group.append(probe);
+      const g = group.getBoundingClientRect(), p = probe.getBoundingClientRect();
+      probe.remove();
+      for (const item of c.items) inset.set(item.name, [p.left - g.left, p.top - g.top]);
+    }
+    for (const [name, r] of Object.entries(placement.controls)) {
+      const e = $(name);
+      if (!e) continue;
+      const target = e.closest("label.item") || e;
+      const [dx, dy] = inset.get(name) || [0, 0];
+      target.style.setProperty("--l", r.left - dx + "px");
+      target.style.setProperty("--t", r.top - dy + "px");
+      target.style.setProperty("--w", r.width + "px");
+      target.style.setProperty("--h", r.height + "px");
+    }
+  }
+
+  // ---- Colours: the form's rule over the scheme the browser paints in ----------------------------
+
+  let colours;
+  function colourOfCss(value) {
+    const m = value.match(/[\d.]+/g) || ["0", "0", "0"];
+    return [0, 1, 2].map((i) => Math.round(parseFloat(m[i])));
+  }
+  function readColours() {
+    const probe = el("input", { className: "schemeprobe" });
+    const off = el("input", { className: "schemeprobe", disabled: true });
+    document.body.append(probe, off);
+    const a = getComputedStyle(probe), b = getComputedStyle(off);
+    const base = colourOfCss(a.backgroundColor), text = colourOfCss(a.color);
+    const disabledBase = colourOfCss(b.backgroundColor), disabledText = colourOfCss(b.color);
+    probe.remove();
+    off.remove();
+    const designed = (fields.edSchnitt && fields.edSchnitt.dataset.designedBase || "192,192,192").split(",").map(Number);
+    colours = module.markColours(base, text, disabledBase, disabledText, designed, disabledText);
+  }
+
+  // ---- Painting what the form answers ------------------------------------------------------------
+
+  function refresh() {
+    const v = JSON.parse(page.view(measured));
+    for (const [name, f] of Object.entries(v.inputs)) {
+      const input = fields[name];
+      if (input.value !== f.text) input.value = f.text; // the button's thickness, for instance
+      input.setAttribute("aria-invalid", f.invalid ? "true" : "false");
+      input.style.backgroundColor = f.invalid ? rgb(colours.invalidBase) : "";
+      if (f.description) input.setAttribute("aria-description", f.description);
+      else input.removeAttribute("aria-description");
+    }
+    for (const [name, r] of Object.entries(v.results)) {
+      const out = fields[name];
+      const value = out.querySelector(".value");
+      if (value.textContent !== r.text) value.textContent = r.text;
+      out.classList.toggle("veraltet", r.outOfDate);
+      out.style.backgroundColor = rgb(colours.resultBase);
+      out.style.color = rgb(r.outOfDate ? colours.outOfDateText : colours.resultText);
+      out.querySelector(".sr").textContent = r.description ? ", " + r.description : "";
+      if (r.description) out.setAttribute("aria-description", r.description);
+      else out.removeAttribute("aria-description");
+    }
+    const items = layout.controls.find((c) => c.kind === "group").items;
+    items.forEach((item, index) => {
+      fields[item.name].checked = index === v.itemIndex;
+      fields[item.name].tabIndex = index === v.tabStopItem ? 0 : -1;
+    });
+    v.probe.fields.forEach((f, index) => {
+      const input = probeFields[index];
+      input.setAttribute("aria-invalid", f.invalid ? "true" : "false");
+      input.style.backgroundColor = f.invalid ? rgb(colours.invalidBase) : "";
+      if (f.description) input.setAttribute("aria-description", f.description);
+      else input.removeAttribute("aria-description");
+    });
+    const lines = $("lbProbeErgebnis");
+    const shown = v.probe.lines.join("\n");
+    if (lines.textContent !== shown) {
+      lines.textContent = shown;
+      lines.setAttribute("aria-description", shown);
+    }
+    $("btUebernehmen").disabled = !v.probe.canTakeOver;
+    $("bildText").textContent = v.help.description;
+    $("hinweis").textContent = v.help.note;
+    $("hinweis").hidden = !v.help.note;
+    $("bild").classList.toggle("greyed", v.help.greyed);
+    paint();
+  }
+
+  // The picture, from the form's drawing operations, at the device's pixel ratio.
+  function paint() {
+    const canvas = $("bild");
+    // The picture's width, measured only when the page's size changes (see resize).
+    if (!fonts.pictureWidth) fonts.pictureWidth = canvas.parentElement.getBoundingClientRect().width;
+    const width = Math.max(1, Math.floor(fonts.pictureWidth));
+    const height = Math.max(1, Math.round(width * 0.6));
+    const ratio = window.devicePixelRatio || 1;
+    if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
+      canvas.width = Math.round(width * ratio);
+      canvas.height = Math.round(height * ratio);
+      canvas.style.width = width + "px";
+      canvas.style.height = height + "px";
+    }
+    const ctx = canvas.getContext("2d");
+    const font = fonts.picture;
+    ctx.font = font;
+    const picture = JSON.parse(
+      page.picture(width, height, fonts.textHeight, (t) => Math.ceil(ctx.measureText(t).width), measured));
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    ctx.fillStyle = rgb(picture.background);
+    ctx.fillRect(0, 0, width, height);
+    ctx.lineJoin = "miter";
+    for (const op of picture.ops) {
+      const p = op.points;
+      ctx.strokeStyle = rgb(op.ink);
+      ctx.lineWidth = op.penWidth;
+      if (op.kind === "line") {
+        ctx.beginPath();
+        ctx.moveTo(p[0], p[1]);
+        ctx.lineTo(p[2], p[3]);
+        ctx.stroke();
+      } else if (op.kind === "polygon") {
+        ctx.beginPath();
+        ctx.moveTo(p[0], p[1]);
+        for (let i = 2; i < p.length; i += 2) ctx.lineTo(p[i], p[i + 1]);
+        ctx.closePath();
+        ctx.fillStyle = rgb(op.fill);
+        ctx.fill();
+        ctx.stroke();
+      } else if (op.kind === "arc") {
+        const cx = (p[0] + p[2]) / 2, cy = (p[1] + p[3]) / 2, r = (p[2] - p[0]) / 2;
+        const start = (-op.startDegrees * Math.PI) / 180;
+        const end = (-(op.startDegrees + op.sweepDegrees) * Math.PI) / 180;
+        ctx.beginPath();
+        ctx.arc(cx, cy, r, start, end, true);
+        ctx.stroke();
+      } else if (op.kind === "text") {
+        ctx.fillStyle = rgb(op.ink);
+        ctx.font = font;
+        ctx.textBaseline = "top";
+        ctx.fillText(op.text, p[0], p[1]);
+      }
+    }
+  }
+
+  // ---- Start -------------------------------------------------------------------------------------
+
+  createTeilwerk().then(async (m) => {
+    module = m;
+    page = new module.Page(decimalSymbol());
+    layout = page.layout();
+    texts = module.texts();
+    document.title = layout.caption;
+    build();
+    readColours();
+    // The layout is measured in the font it shows: wait for it (the wide layout's Tahoma).
+    const px = parseFloat(getComputedStyle(document.body).fontSize);
+    await Promise.all([document.fonts.load(fontOf(px, false)), document.fonts.load(fontOf(px, true))])
+      .catch(() => {});
+    place();
+    refresh();
+    $("fenster").removeAttribute("aria-busy");
+    document.documentElement.dataset.ready = "1";
+    // When the first field takes input, for the benchmark (bench/web_bench.cpp).
+    performance.mark("teilwerk-ready");
+    // For the tests of the window's behaviour, which read the form's record of recalculations.
+    window.teilwerkPage = page;
+
+    // F1 goes to the help's test cut, as it opens the help window on the desktop; Escape there
+    // goes back to the field of the form that had the focus.
+    let formFocus = null;
+    document.addEventListener("keydown", (ev) => {
+      if (ev.key === "F1") {
+        ev.preventDefault();
+        if (ev.target.closest && ev.target.closest("#frmMain")) formFocus = ev.target;
+        probeFields[0].focus();
+        probeFields[0].scrollIntoView({ block: "nearest" });
+      } else if (ev.key === "Escape" && ev.target.closest && ev.target.closest("#hilfe") && formFocus) {
+        ev.preventDefault();
+        formFocus.focus();
+      }
+    });
+    window.addEventListener("languagechange", () => {
+      page.separatorChanged(decimalSymbol());
+      refresh();
+    });
+    for (const q of ["(prefers-color-scheme: dark)", "(forced-colors: active)"]) {
+      matchMedia(q).addEventListener("change", () => { readColours(); refresh(); });
+    }
+    let pending = false;
+    window.addEventListener("resize", () => {
+      if (pending) return;
+      pending = true;
+      requestAnimationFrame(() => { pending = false; fonts.pictureWidth = 0; paint(); });
+    });
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
+  });
+})();
