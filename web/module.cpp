@@ -383,6 +383,7 @@ val markColours(val base, val text, val disabledBase, val disabledText, val desi
         {colourOf(designedBase), colourOf(designedText)});
     val v = val::object();
     v.set("invalidBase", colour(c.invalidBase));
+    v.set("invalidText", colour(c.invalidText));
     v.set("resultBase", colour(c.resultBase));
     v.set("resultText", colour(c.resultText));
     v.set("outOfDateText", colour(c.outOfDateText));

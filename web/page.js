@@ -252,6 +252,7 @@
       if (input.value !== f.text) input.value = f.text; // the button's thickness, for instance
       input.setAttribute("aria-invalid", f.invalid ? "true" : "false");
       input.style.backgroundColor = f.invalid ? rgb(colours.invalidBase) : "";
+      input.style.color = f.invalid ? rgb(colours.invalidText) : "";
       if (f.description) input.setAttribute("aria-description", f.description);
       else input.removeAttribute("aria-description");
     }
@@ -275,6 +276,7 @@
       const input = probeFields[index];
       input.setAttribute("aria-invalid", f.invalid ? "true" : "false");
       input.style.backgroundColor = f.invalid ? rgb(colours.invalidBase) : "";
+      input.style.color = f.invalid ? rgb(colours.invalidText) : "";
       if (f.description) input.setAttribute("aria-description", f.description);
       else input.removeAttribute("aria-description");
     });

@@ -84,7 +84,7 @@ TEST_F(Page, WorkedExampleOnAPhone) {
     browser->type("edGegenseiteUnten", u"57,30");
     EXPECT_TRUE(browser->waitUntil([&] {
         return resultLines() == "Gemessene Schnittbreite: 4,60 mm\n"
-                                "Anschlag 0,40 mm zum Sägeblatt hin verschieben";
+                                "Anschlag 0,40 mm zum Sägeblatt hin verschieben (auf 37,70 mm)";
     })) << resultLines();
 
     browser->click("btUebernehmen");
@@ -234,7 +234,7 @@ TEST_F(Page, MarkColoursFollowTheColourScheme) {
                                              colours[i][1].get<unsigned char>(),
                                              colours[i][2].get<unsigned char>()};
         };
-        const teilwerk::form::FormColor b = teilwerk::form::invalidInputBackground(c(0), c(1));
+        const teilwerk::form::FormColor b = teilwerk::form::invalidInputColours(c(0), c(1)).base;
         return "rgb(" + std::to_string(b.red) + ", " + std::to_string(b.green) + ", " +
                std::to_string(b.blue) + ")";
     };
