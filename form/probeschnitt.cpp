@@ -113,10 +113,10 @@ constexpr std::u16string_view tooLarge = u"Mit so großen Werten lässt sich nic
 
 constexpr long double degree = std::numbers::pi_v<long double> / 180.0L;
 
-// A difference of caliper readings against a number of thousandths of a millimetre, as it rounds
-// to the thousandth, half away from zero, so that a decimal 0,05 that the doubles of the texts
-// put a hair to either side is 50. |D| * 1000 is exact in the extended format for a double D
-// (53 + 10 bits).
+// A difference of caliper readings in thousandths of a millimetre, exactly: |D| * 1000 is exact in
+// the extended format for a double D (53 + 10 bits). Held against 49.5 and 50.5 it tells how it
+// rounds to the thousandth, half away from zero, so that a decimal 0,05 that the doubles of the
+// texts put a hair to either side counts as 50.
 Extended thousandths(double difference) {
     return Extended(std::abs(difference)) * 1000_ext;
 }
