@@ -170,17 +170,17 @@
   // ---- Placing: the desktop layout on a wide screen ----------------------------------------------
 
   const measureCanvas = document.createElement("canvas").getContext("2d");
-  function fontOf(px, bold) {
-    const style = getComputedStyle(document.body);
-    return `${bold ? "bold " : ""}${px}px ${style.fontFamily}`;
+  function fontOf(px, bold, family = getComputedStyle(document.body).fontFamily) {
+    return `${bold ? "bold " : ""}${px}px ${family}`;
   }
   // The picture's font and its text height, read once per layout: reading styles on every
   // keystroke would make the browser work out the page's styles again each time.
   const fonts = { picture: "", textHeight: 16 };
 
   function place() {
-    const px = parseFloat(getComputedStyle(document.body).fontSize);
-    fonts.picture = fontOf(px, false);
+    const body = getComputedStyle(document.body);
+    const px = parseFloat(body.fontSize), family = body.fontFamily;
+    fonts.picture = fontOf(px, false, family);
     // The window font's text height in CSS pixels, which are 96-dpi pixels already: the layout's
     // design height for its font size, in proportion. (A canvas cannot read the font's Windows
     // metrics that the desktop measures; its own box differs by font and platform.) Where the
@@ -188,7 +188,7 @@
     const h = Math.round((layout.designTextHeight * px) / layout.fontPixelSize);
     fonts.textHeight = h;
     const placement = page.place(h, (c, height, boldPx) => {
-      measureCanvas.font = fontOf(c.bold ? boldPx : px, c.bold);
+      measureCanvas.font = fontOf(c.bold ? boldPx : px, c.bold, family);
       const w = Math.ceil(measureCanvas.measureText(c.text).width);
       // A radio item: its mark (about a text height wide), a gap and the caption.
       if (c.kind === "radio") return { width: w + height + 4, height: height + 4 };
