@@ -400,6 +400,16 @@
       pending = true;
       requestAnimationFrame(() => { pending = false; fonts.pictureWidth = 0; paint(); });
     });
+    // The browser compiles the module's code when it first runs: left alone, the first keystroke
+    // would wait for the code that reads and recalculates it. A page of its own, never shown,
+    // takes that keystroke while the browser is idle.
+    (window.requestIdleCallback || ((f) => setTimeout(f, 200)))(() => {
+      const rehearsal = new module.Page(decimalSymbol());
+      rehearsal.inputChanged("edBreite", "1005");
+      rehearsal.view(-1);
+      rehearsal.picture(320, 192, fonts.textHeight, (t) => Math.ceil(measureCanvas.measureText(t).width), -1);
+      rehearsal.delete();
+    });
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
       navigator.serviceWorker.register("sw.js").catch(() => {});
     }

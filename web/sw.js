@@ -6,7 +6,7 @@
 
 const CACHE = "teilwerk-@TEILWERK_WEB_VERSION@";
 const FILES = ["./", "index.html", "page.js", "page.css", "teilwerk.js", "teilwerk.wasm",
-  "manifest.webmanifest", "icon.svg", "icon.png"];
+  "manifest.webmanifest", "icon.svg", "icon.png", "teilwerk-192.png", "teilwerk-512.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -132,12 +132,15 @@ TEST_F(Page, WorkedExampleOnAPhone) {
     EXPECT_NE(form, help);
 }
 
-// After the first visit the page opens and computes with the network cut: its server is gone.
-TEST_F(Page, WorksOfflineAfterTheFirstVisit) {
+// After the first visit the page can be added to the home screen, and it opens and computes with
+// the network cut: its server is gone.
+TEST_F(Page, InstallsAndWorksOfflineAfterTheFirstVisit) {
     openPage();
     ASSERT_TRUE(browser->waitUntil(
         [&] { return browser->script("return !!navigator.serviceWorker.controller").get<bool>(); },
         std::chrono::seconds(30)));
+    // What Chromium holds against installing the page: its manifest, icons and service worker.
+    EXPECT_EQ(browser->cdp("Page.getInstallabilityErrors")["installabilityErrors"], Json::array());
     // Only what the page keeps itself may help: not the browser's HTTP cache.
     browser->cdp("Network.clearBrowserCache");
     browser->stopServer();
