@@ -239,7 +239,10 @@
     const disabledBase = colourOfCss(b.backgroundColor), disabledText = colourOfCss(b.color);
     probe.remove();
     off.remove();
-    const designed = (fields.edSchnitt && fields.edSchnitt.dataset.designedBase || "192,192,192").split(",").map(Number);
+    // On a light scheme the result fields keep the layout's own background, with the system's
+    // greyed text; where the layout gives none, they look like the scheme's disabled fields.
+    const result = Object.values(fields).find((f) => f.dataset.designedBase);
+    const designed = result ? result.dataset.designedBase.split(",").map(Number) : disabledBase;
     colours = module.markColours(base, text, disabledBase, disabledText, designed, disabledText);
   }
 

@@ -944,7 +944,6 @@ int redness(form::FormColor c) {
 // greyer than a current one, on every scheme. No field photographed has the focus, so no caret
 // is in the picture.
 TEST_F(TestCutSection, EveryMarkedTextReadsUnderEveryScheme) {
-    TEILWERK_NEEDS(Ability::SchemesInPixels);
     openWithExample();
     enter("edAnschlagUnten", u"38,10");
     enter("edGegenseiteUnten", u"57.30");

@@ -115,9 +115,7 @@ ReadText readText(const Photo& photo);
 
 // What a window may lack for a case of the table: the web page has its help in the page itself,
 // one Tab sequence through the whole page, and the browser's own tooltip timing.
-// Nor, yet, does its driver photograph the page under each colour scheme: the page's own case
-// reads the mark's colours the form's rule gives on a light and a dark scheme.
-enum class Ability { HelpWindow, TabCycleOfItsOwn, ToolTipTiming, SchemesInPixels };
+enum class Ability { HelpWindow, TabCycleOfItsOwn, ToolTipTiming };
 
 // One main window, freshly created with the presets, shown and active at a place where the screen
 // has room to its right, with the decimal symbol ','. A name is a control's name in the form

@@ -303,6 +303,17 @@ std::string Browser::screenshot(bool fullPage) {
     return base64Decode(cdp("Page.captureScreenshot", params).at("data").get<std::string>());
 }
 
+std::string Browser::screenshot(const Clip& clip) {
+    const Json params = {{"format", "png"},
+                         {"clip",
+                          {{"x", clip.left},
+                           {"y", clip.top},
+                           {"width", clip.width},
+                           {"height", clip.height},
+                           {"scale", 1}}}};
+    return base64Decode(cdp("Page.captureScreenshot", params).at("data").get<std::string>());
+}
+
 bool Browser::waitUntil(const std::function<bool()>& condition,
                         std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;

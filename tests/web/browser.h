@@ -87,6 +87,12 @@ class Browser {
 
     // The visible page, or the whole page, as PNG bytes.
     std::string screenshot(bool fullPage = false);
+    // A part of the page, in CSS pixels from the document's top left, as PNG bytes at the
+    // device's pixel ratio.
+    struct Clip {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    std::string screenshot(const Clip& clip);
 
     // Polls the condition until it holds, at most five seconds (the machine may be loaded).
     bool waitUntil(const std::function<bool()>& condition,

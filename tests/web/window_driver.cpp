@@ -6,6 +6,8 @@
 #include "browser.h"
 #include "window_behaviour.h"
 
+#include <png.h>
+
 #include <chrono>
 #include <thread>
 
@@ -136,6 +138,30 @@ constexpr const char* elementOf = R"(
       return e;
     };)";
 
+// A screenshot's pixels; a failure, and no pixels, where the bytes are no PNG.
+Photo decodePng(const std::string& bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        ADD_FAILURE() << "the screenshot is no PNG: " << png.message;
+        return {};
+    }
+    png.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << "the screenshot does not decode: " << png.message;
+        png_image_free(&png);
+        return {};
+    }
+    Photo photo;
+    photo.width = static_cast<int>(png.width);
+    photo.height = static_cast<int>(png.height);
+    photo.pixels.reserve(rgb.size() / 3);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        photo.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+    return photo;
+}
+
 Browser& sharedBrowser() {
     static const std::unique_ptr<Browser> browser = [] {
         BrowserOptions wide;
@@ -157,6 +183,18 @@ class WebDriver final : public WindowDriver {
         m_browser.waitUntilReady();
         // The window shows with the focus on the first tab stop, as the desktop's does.
         m_browser.script("document.getElementById('rbLinks').focus();");
+    }
+
+    // The browser serves the next case too: it goes back to the system's own scheme.
+    ~WebDriver() override {
+        if (!m_schemeSet)
+            return;
+        try {
+            m_browser.cdp("Emulation.setEmulatedMedia",
+                          {{"media", ""}, {"features", Json::array()}});
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the browser keeps the scheme: " << e.what();
+        }
     }
 
     void type(std::u16string_view text) override {
@@ -322,16 +360,58 @@ class WebDriver final : public WindowDriver {
         case Ability::ToolTipTiming:
             return "the browser shows a field's tooltip with its own timing, which a page cannot "
                    "set";
-        case Ability::SchemesInPixels:
-            return "not yet: this driver neither switches the page's colour scheme nor "
-                   "photographs a field; the page's own case checks the marks' colours";
         }
         return {};
     }
-    void useScheme(Scheme) override { ADD_FAILURE() << "the page driver has no colour schemes"; }
-    Photo photograph(std::string_view) override {
-        ADD_FAILURE() << "the page driver takes no photographs";
-        return {};
+
+    // The system's colour scheme as the browser hands it to the page: its media features. The
+    // page repaints from matchMedia's change events, which the browser dispatches in a frame's
+    // update before that frame's animation callbacks: two frames after the queries match the
+    // new scheme, the page shows it.
+    void useScheme(Scheme scheme) override {
+        const bool dark = scheme != Scheme::Default;
+        const bool forced = scheme == Scheme::HighContrastBlack;
+        m_browser.cdp("Emulation.setEmulatedMedia",
+                      {{"features",
+                        {{{"name", "prefers-color-scheme"}, {"value", dark ? "dark" : "light"}},
+                         {{"name", "forced-colors"}, {"value", forced ? "active" : "none"}}}}});
+        m_schemeSet = true;
+        EXPECT_TRUE(waitUntil([&] {
+            return m_browser
+                .script("const [dark, forced, done] = arguments;"
+                        "if (matchMedia('(prefers-color-scheme: dark)').matches !== dark ||"
+                        "    matchMedia('(forced-colors: active)').matches !== forced)"
+                        "  return done(false);"
+                        "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
+                        {dark, forced}, true)
+                .get<bool>();
+        })) << "the page shows the scheme";
+    }
+
+    // The element's inside, within its border, as the browser composes it on the screen. The
+    // inside's corners are rounded as far as the border's radius exceeds its width; their
+    // pixels blend the border in and belong to the frame, so the picture leaves them out.
+    Photo photograph(std::string_view name) override {
+        const Json box = query(R"(
+            const e = elementOf(arguments[0]);
+            e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+            const s = getComputedStyle(e);
+            const radius = Math.max(...['TopLeft', 'TopRight', 'BottomRight', 'BottomLeft']
+                .map((c) => parseFloat(s['border' + c + 'Radius']) || 0));
+            const corner = Math.max(0, radius - Math.min(e.clientLeft, e.clientTop));
+            const b = e.getBoundingClientRect();
+            const left = b.left + scrollX + e.clientLeft + corner;
+            const top = b.top + scrollY + e.clientTop + corner;
+            return [Math.ceil(left), Math.ceil(top), Math.floor(left + e.clientWidth - 2 * corner),
+                    Math.floor(top + e.clientHeight - 2 * corner)];)",
+                               name);
+        const int left = box[0].get<int>(), top = box[1].get<int>();
+        const int width = box[2].get<int>() - left, height = box[3].get<int>() - top;
+        if (width <= 0 || height <= 0) {
+            ADD_FAILURE() << name << " shows nothing to photograph";
+            return {};
+        }
+        return decodePng(m_browser.screenshot(Browser::Clip{left, top, width, height}));
     }
 
     std::vector<Recalculation> recalculations() override {
@@ -447,6 +527,7 @@ class WebDriver final : public WindowDriver {
     }
 
     Browser& m_browser;
+    bool m_schemeSet = false; // a scheme emulated, to be undone when the window closes
     static inline int m_loads = 0;
 };
 
