@@ -6,8 +6,12 @@
 //                web server would send them (python's http.server sends them as they are)
 //   interactive  navigation start to the first field taking input (the page's mark
 //                "teilwerk-ready", set once the form is built and painted)
-//   keystroke    a key press to the first frame after the page wrote results and picture: the
-//                key event's time stamp to the next animation frame after its input handler
+//   keystroke    a key press until the page has written the results and painted the picture
+//                (the key event's time stamp to the end of the page's input handler), and to
+//                the next animation frame after it, which waits for the display's frame too
+//   late         the share of key presses whose results reached the screen later than the
+//                frame after the key (the browser's event timing: key to the next paint over
+//                16 ms; it reports nothing shorter)
 // Built by preset web (target web_bench, not part of the tests):
 //   cmake --build --preset web --target web_bench && build/web/tests/web/web_bench
 #include "browser.h"
@@ -25,7 +29,7 @@ using teilwerk::test::Json;
 constexpr double throttling = 4;
 
 void ColdLoad(benchmark::State& state) {
-    double interactive = 0, transferred = 0, gzipped = 0, keystroke = 0, handler = 0;
+    double interactive = 0, transferred = 0, gzipped = 0, keystroke = 0, handler = 0, late = 0;
     int loads = 0, keys = 0;
     for (auto _ : state) {
         Browser browser(TEILWERK_WEB_SITE, BrowserOptions{});
@@ -56,6 +60,11 @@ void ColdLoad(benchmark::State& state) {
         // Keystrokes into the width: each one's time to the next frame after its handler.
         browser.script(R"(
             window.benchKeys = [];
+            window.benchLate = 0;
+            new PerformanceObserver((list) => {
+              for (const e of list.getEntries())
+                if (e.name === 'keydown' && e.duration > 16) ++window.benchLate;
+            }).observe({type: 'event', durationThreshold: 16});
             const field = document.getElementById('edBreite');
             field.addEventListener('input', (ev) => {
               const start = ev.timeStamp, handled = performance.now();
@@ -75,6 +84,11 @@ void ColdLoad(benchmark::State& state) {
             handler += k["handler"].get<double>();
             ++keys;
         }
+        // The browser reports event timings once the frame after them is painted.
+        browser.script("const done = arguments[0];"
+                       "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
+                       Json::array(), true);
+        late += browser.script("return window.benchLate").get<double>();
         state.SetIterationTime(load["ready"].get<double>() / 1000);
     }
     state.counters["interactive_ms"] = interactive / loads;
@@ -82,6 +96,7 @@ void ColdLoad(benchmark::State& state) {
     state.counters["gzip_kB"] = gzipped / loads / 1000;
     state.counters["keystroke_frame_ms"] = keystroke / keys;
     state.counters["keystroke_handler_ms"] = handler / keys;
+    state.counters["keystroke_late"] = late / keys;
 }
 BENCHMARK(ColdLoad)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

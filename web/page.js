@@ -248,52 +248,66 @@
 
   // ---- Painting what the form answers ------------------------------------------------------------
 
+  // Writes only what changed: an attribute, a style or a text written again, even with the same
+  // value, makes the browser work out styles, layout and the accessibility tree anew, and on a
+  // slow phone that is most of a keystroke's time.
+  function setAttribute(e, name, value) {
+    if (value === null) {
+      if (e.hasAttribute(name)) e.removeAttribute(name);
+    } else if (e.getAttribute(name) !== value) {
+      e.setAttribute(name, value);
+    }
+  }
+  function setStyle(e, property, value) {
+    if (e.style[property] !== value) e.style[property] = value;
+  }
+  function setText(e, text) {
+    if (e.textContent !== text) e.textContent = text;
+  }
+  function markInput(input, f) {
+    setAttribute(input, "aria-invalid", f.invalid ? "true" : "false");
+    setStyle(input, "backgroundColor", f.invalid ? rgb(colours.invalidBase) : "");
+    setStyle(input, "color", f.invalid ? rgb(colours.invalidText) : "");
+    setAttribute(input, "aria-description", f.description || null);
+  }
+
   function refresh() {
     const v = JSON.parse(page.view(measured));
     for (const [name, f] of Object.entries(v.inputs)) {
       const input = fields[name];
       if (input.value !== f.text) input.value = f.text; // the button's thickness, for instance
-      input.setAttribute("aria-invalid", f.invalid ? "true" : "false");
-      input.style.backgroundColor = f.invalid ? rgb(colours.invalidBase) : "";
-      input.style.color = f.invalid ? rgb(colours.invalidText) : "";
-      if (f.description) input.setAttribute("aria-description", f.description);
-      else input.removeAttribute("aria-description");
+      markInput(input, f);
     }
     for (const [name, r] of Object.entries(v.results)) {
       const out = fields[name];
-      const value = out.querySelector(".value");
-      if (value.textContent !== r.text) value.textContent = r.text;
-      out.classList.toggle("veraltet", r.outOfDate);
-      out.style.backgroundColor = rgb(colours.resultBase);
-      out.style.color = rgb(r.outOfDate ? colours.outOfDateText : colours.resultText);
-      out.querySelector(".sr").textContent = r.description ? ", " + r.description : "";
-      if (r.description) out.setAttribute("aria-description", r.description);
-      else out.removeAttribute("aria-description");
+      setText(out.querySelector(".value"), r.text);
+      if (out.classList.contains("veraltet") !== r.outOfDate) out.classList.toggle("veraltet", r.outOfDate);
+      setStyle(out, "backgroundColor", rgb(colours.resultBase));
+      setStyle(out, "color", rgb(r.outOfDate ? colours.outOfDateText : colours.resultText));
+      setText(out.querySelector(".sr"), r.description ? ", " + r.description : "");
+      setAttribute(out, "aria-description", r.description || null);
     }
     const items = layout.controls.find((c) => c.kind === "group").items;
     items.forEach((item, index) => {
-      fields[item.name].checked = index === v.itemIndex;
-      fields[item.name].tabIndex = index === v.tabStopItem ? 0 : -1;
+      const radio = fields[item.name];
+      if (radio.checked !== (index === v.itemIndex)) radio.checked = index === v.itemIndex;
+      const tabIndex = index === v.tabStopItem ? 0 : -1;
+      if (radio.tabIndex !== tabIndex) radio.tabIndex = tabIndex;
     });
-    v.probe.fields.forEach((f, index) => {
-      const input = probeFields[index];
-      input.setAttribute("aria-invalid", f.invalid ? "true" : "false");
-      input.style.backgroundColor = f.invalid ? rgb(colours.invalidBase) : "";
-      input.style.color = f.invalid ? rgb(colours.invalidText) : "";
-      if (f.description) input.setAttribute("aria-description", f.description);
-      else input.removeAttribute("aria-description");
-    });
+    v.probe.fields.forEach((f, index) => markInput(probeFields[index], f));
     const lines = $("lbProbeErgebnis");
     const shown = v.probe.lines.join("\n");
     if (lines.textContent !== shown) {
       lines.textContent = shown;
       lines.setAttribute("aria-description", shown);
     }
-    $("btUebernehmen").disabled = !v.probe.canTakeOver;
-    $("bildText").textContent = v.help.description;
-    $("hinweis").textContent = v.help.note;
-    $("hinweis").hidden = !v.help.note;
-    $("bild").classList.toggle("greyed", v.help.greyed);
+    const button = $("btUebernehmen");
+    if (button.disabled !== !v.probe.canTakeOver) button.disabled = !v.probe.canTakeOver;
+    setText($("bildText"), v.help.description);
+    setText($("hinweis"), v.help.note);
+    if ($("hinweis").hidden !== !v.help.note) $("hinweis").hidden = !v.help.note;
+    const picture = $("bild");
+    if (picture.classList.contains("greyed") !== v.help.greyed) picture.classList.toggle("greyed", v.help.greyed);
     paint();
   }
 
