@@ -187,8 +187,10 @@
     // captions do not fit at that height, in a fallback font, the form grows the layout.
     const h = Math.round((layout.designTextHeight * px) / layout.fontPixelSize);
     fonts.textHeight = h;
+    let measuring = ""; // a canvas parses the font anew on every assignment
     const placement = page.place(h, (c, height, boldPx) => {
-      measureCanvas.font = fontOf(c.bold ? boldPx : px, c.bold, family);
+      const font = fontOf(c.bold ? boldPx : px, c.bold, family);
+      if (font !== measuring) measureCanvas.font = measuring = font;
       const w = Math.ceil(measureCanvas.measureText(c.text).width);
       // A radio item: its mark (about a text height wide), a gap and the caption.
       if (c.kind === "radio") return { width: w + height + 4, height: height + 4 };
