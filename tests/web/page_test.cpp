@@ -22,8 +22,26 @@ class Page : public ::testing::Test {
   protected:
     void openPage(const BrowserOptions& options = {}) {
         browser = std::make_unique<Browser>(site, options);
+        // What the page's own security policy refuses it, from the very start of each load.
+        browser->cdp(
+            "Page.addScriptToEvaluateOnNewDocument",
+            {{"source", "window.refused = [];"
+                        "document.addEventListener('securitypolicyviolation', (e) =>"
+                        "  window.refused.push(e.effectiveDirective + ' ' + e.blockedURI));"}});
         browser->open();
         browser->waitUntilReady();
+    }
+    // Whatever a case did, the page asked no other address for anything, and its policy refused
+    // it nothing: the policy allows all the page needs, and no more is needed.
+    void TearDown() override {
+        if (!browser)
+            return;
+        const Json seen = browser->script(
+            "return {refused: window.refused || ['no record'],"
+            "        elsewhere: performance.getEntriesByType('resource').map((r) => r.name)"
+            "            .filter((u) => new URL(u).origin !== location.origin)};");
+        EXPECT_EQ(seen["refused"], Json::array());
+        EXPECT_EQ(seen["elsewhere"], Json::array());
     }
 
     std::string value(std::string_view id) {
