@@ -181,8 +181,13 @@ class WebDriver final : public WindowDriver {
         changeDecimalSymbol(u',');
         m_browser.open("index.html?" + std::to_string(++m_loads));
         m_browser.waitUntilReady();
-        // The window shows with the focus on the first tab stop, as the desktop's does.
+        // The window shows with the focus on the first tab stop, as the desktop's does, and it is
+        // the active one: a new page may get the browser window's focus a moment after it loads.
+        m_browser.cdp("Page.bringToFront");
         m_browser.script("document.getElementById('rbLinks').focus();");
+        if (!m_browser.waitUntil(
+                [&] { return m_browser.script("return document.hasFocus();").get<bool>(); }))
+            ADD_FAILURE() << "the page does not get the browser window's focus";
     }
 
     // The browser serves the next case too: it goes back to the system's own scheme.
