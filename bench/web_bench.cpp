@@ -84,10 +84,7 @@ void ColdLoad(benchmark::State& state) {
             handler += k["handler"].get<double>();
             ++keys;
         }
-        // The browser reports event timings once the frame after them is painted.
-        browser.script("const done = arguments[0];"
-                       "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
-                       Json::array(), true);
+        browser.settle(); // the event timings come once a frame after them is painted
         late += browser.script("return window.benchLate").get<double>();
         state.SetIterationTime(load["ready"].get<double>() / 1000);
     }

@@ -283,7 +283,7 @@
     for (const [name, r] of Object.entries(v.results)) {
       const out = fields[name];
       setText(out.querySelector(".value"), r.text);
-      if (out.classList.contains("veraltet") !== r.outOfDate) out.classList.toggle("veraltet", r.outOfDate);
+      out.classList.toggle("veraltet", r.outOfDate); // changes the class only where it differs
       setStyle(out, "backgroundColor", rgb(colours.resultBase));
       setStyle(out, "color", rgb(r.outOfDate ? colours.outOfDateText : colours.resultText));
       setText(out.querySelector(".sr"), r.description ? ", " + r.description : "");
@@ -308,8 +308,7 @@
     setText($("bildText"), v.help.description);
     setText($("hinweis"), v.help.note);
     if ($("hinweis").hidden !== !v.help.note) $("hinweis").hidden = !v.help.note;
-    const picture = $("bild");
-    if (picture.classList.contains("greyed") !== v.help.greyed) picture.classList.toggle("greyed", v.help.greyed);
+    $("bild").classList.toggle("greyed", v.help.greyed);
     paint();
   }
 

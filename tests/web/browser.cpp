@@ -314,6 +314,12 @@ std::string Browser::screenshot(const Clip& clip) {
     return base64Decode(cdp("Page.captureScreenshot", params).at("data").get<std::string>());
 }
 
+void Browser::settle() {
+    script("const done = arguments[0];"
+           "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
+           Json::array(), true);
+}
+
 bool Browser::waitUntil(const std::function<bool()>& condition,
                         std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;

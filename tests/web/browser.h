@@ -94,6 +94,12 @@ class Browser {
     };
     std::string screenshot(const Clip& clip);
 
+    // Returns two frames from now. WebDriver may answer before the page has handled the input it
+    // sent, and the browser reports an event's timing only once a frame after it is painted; the
+    // input of a frame is handled before that frame's animation callbacks, so two frames later
+    // both have happened.
+    void settle();
+
     // Polls the condition until it holds, at most five seconds (the machine may be loaded).
     bool waitUntil(const std::function<bool()>& condition,
                    std::chrono::milliseconds deadline = std::chrono::seconds(5));

@@ -484,15 +484,7 @@ class WebDriver final : public WindowDriver {
 
     void keys(const Json& actions) {
         m_browser.actions({{{"type", "key"}, {"id", "keyboard"}, {"actions", actions}}});
-        settle();
-    }
-
-    // WebDriver may answer before the page has handled the input it sent; the input of a frame
-    // is handled before that frame's animation callbacks, so two frames later it has been.
-    void settle() {
-        m_browser.script("const done = arguments[0];"
-                         "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
-                         Json::array(), true);
+        m_browser.settle();
     }
 
     // At a point of the element, from its top left corner, in the viewport's coordinates.
@@ -514,7 +506,7 @@ class WebDriver final : public WindowDriver {
                             {"id", "mouse"},
                             {"parameters", {{"pointerType", "mouse"}}},
                             {"actions", actions}}});
-        settle();
+        m_browser.settle();
     }
 
     std::u16string ax(std::string_view name, const char* property) {
