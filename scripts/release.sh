@@ -8,7 +8,7 @@
 # Installs missing Debian packages first (run as root). Builds no tests and no benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-deps.sh
+bash scripts/setup-deps.sh all
 
 if [[ -n "$(git status --porcelain 2>/dev/null)" ]]; then
   echo "release: the work tree has uncommitted changes; the artifacts contain them" >&2

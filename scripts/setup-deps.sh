@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that building, running and testing need, on Debian 12 (bookworm)
-# and Debian 13 (trixie). On another release it says so and tries the names of the newest release
-# it knows. Idempotent: when everything is present it asks dpkg once and returns.
+# Installs the Debian packages that one purpose needs, on Debian 12 (bookworm) and Debian 13
+# (trixie); on another release it says so and tries the names of the newest release it knows.
+# Idempotent: when everything is present it asks dpkg once and returns.
+#
+#   scripts/setup-deps.sh run    building and showing the Linux window (scripts/run.sh); without a
+#                                display also the virtual display that its screenshot needs
+#   scripts/setup-deps.sh web    building and serving the page (scripts/web.sh)
+#   scripts/setup-deps.sh all    everything: every test stage, the benchmarks, the release
+#                                (scripts/test.sh, scripts/release.sh); the default
+#
+# Each package is named once, in the list of what it is for; a purpose takes the lists it needs.
 set -euo pipefail
 
-packages=(
-  # toolchain and test tools
-  cmake ninja-build g++ pkg-config clang libclang-rt-dev clang-format
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  python3 # a test regenerates the power-of-ten table
-  # Linux front end
+# cmake with ninja, the build of every purpose
+build=(cmake ninja-build)
+# the Linux window: the host compiler, Qt and what the program reads at run time (the German
+# texts of Qt's own menus, the desktop's regional settings, the window font Tahoma and a fallback,
+# the Wayland platform for a Wayland desktop)
+window=(
+  g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglib2.0-dev libpng-dev
-  gsettings-desktop-schemas
-  fonts-wine fonts-dejavu-core xvfb xauth x11-utils imagemagick
-  qt6-wayland weston # the window on a Wayland compositor, tested under a headless Weston
+  gsettings-desktop-schemas fonts-dejavu-core qt6-wayland
+)
+# the window font, which the page also serves to a wide screen that has no Tahoma: the free one
+# that Debian ships with Wine (the fonts alone, not Wine)
+tahoma=(fonts-wine)
+# a virtual display, and a screenshot of the window on it
+virtual_display=(xvfb xauth x11-utils imagemagick)
+# the page: the core and the form in WebAssembly, and a static server for a try (python3 also
+# regenerates a table in the core's tests)
+page=(emscripten python3)
+# everything else is for the tests, the benchmarks and the release only
+tests=(
+  clang libclang-rt-dev clang-format
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  weston # the window on a Wayland compositor, tested under a headless Weston
   libxdamage-dev # the start-up benchmark sees the first paint of a window as X damage
   desktop-file-utils appstream dpkg-dev file
   # release checks: Debian's package checker, and a reader of the .exe's version resource
@@ -30,11 +51,29 @@ packages=(
   # the core cross-built for 64-bit ARM, where the extended arithmetic runs in software, and its
   # tests run under qemu-user (GoogleTest is built from the googletest package's sources)
   g++-aarch64-linux-gnu qemu-user
-  # the page: the core and the form in WebAssembly (its tests under emscripten's node), and its
-  # tests in headless Chromium through chromedriver, driven over HTTP and JSON
-  emscripten chromium chromium-driver libcurl4-openssl-dev nlohmann-json3-dev
+  # the page's tests in headless Chromium through chromedriver, driven over HTTP and JSON; npm
+  # installs the page's test packages from their lock file
+  chromium chromium-driver libcurl4-openssl-dev nlohmann-json3-dev npm
   zip # the release's archive of the page
 )
+
+purpose=${1:-all}
+case "$purpose" in
+  run)
+    packages=("${build[@]}" "${window[@]}" "${tahoma[@]}")
+    # Only where there is no display to show the window on.
+    [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] || packages+=("${virtual_display[@]}")
+    ;;
+  web) packages=("${build[@]}" "${page[@]}" "${tahoma[@]}") ;;
+  all)
+    packages=("${build[@]}" "${window[@]}" "${tahoma[@]}" "${virtual_display[@]}" "${page[@]}"
+      "${tests[@]}")
+    ;;
+  *)
+    echo "usage: $0 [run|web|all]" >&2
+    exit 2
+    ;;
+esac
 
 # Names that differ between releases go here; today every name above holds on both.
 release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
@@ -52,8 +91,10 @@ arch=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
   # dpkg names a package of several architectures with its own (libwine:amd64).
-  [[ -n "${installed[$p]:-}" || -n "${installed[$p:$arch]:-}" ]] ||
-    missing+=("$p")
+  [[ -n "${installed[$p]:-}" || -n "${installed[$p:$arch]:-}" ]] && continue
+  # A Node.js from elsewhere (NodeSource's) brings its own npm and conflicts with Debian's.
+  [[ $p == npm ]] && command -v npm >/dev/null && continue
+  missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
@@ -63,11 +104,15 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 1
 fi
 
-echo "installing: ${missing[*]}"
+echo "installing for '$purpose': ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  dpkg --add-architecture i386
-fi
+# A package of another architecture (Wine's 32-bit half) needs that architecture enabled; only
+# then, so that the other purposes do not fetch its package lists.
+for p in "${missing[@]}"; do
+  foreign=${p#*:}
+  [[ "$foreign" != "$p" ]] || continue
+  dpkg --print-foreign-architectures | grep -qx "$foreign" || dpkg --add-architecture "$foreign"
+done
 apt-get update -qq
 unknown=()
 for p in "${missing[@]}"; do

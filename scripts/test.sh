@@ -15,7 +15,7 @@
 #            the page in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-deps.sh
+bash scripts/setup-deps.sh all
 for stage in host aarch64 fuzz win32 web; do
   echo "=== $stage ==="
   start=$SECONDS
