@@ -108,8 +108,9 @@ usr_size() { du -sh --exclude=proc "$1/usr" 2>/dev/null | cut -f1; }
 installed_of() { # ROOT NAMES...
   local dir=$1
   shift
-  in_root "$dir" dpkg-query -W -f='${binary:Package} ${db:Status-Status}\n' "$@" 2>/dev/null |
-    awk '$2 == "installed" {print $1}' | tr '\n' ' '
+  # dpkg-query fails for the names it has never seen, which are not installed either.
+  { in_root "$dir" dpkg-query -W -f='${binary:Package} ${db:Status-Status}\n' "$@" 2>/dev/null || true; } |
+    awk '$2 == "installed" {printf "%s ", $1}'
 }
 
 results=()
