@@ -26,8 +26,8 @@ window=(
 # the window font, which the page also serves to a wide screen that has no Tahoma: the free one
 # that Debian ships with Wine (the fonts alone, not Wine)
 tahoma=(fonts-wine)
-# a virtual display, and a screenshot of the window on it
-virtual_display=(xvfb xauth x11-utils imagemagick)
+# a virtual display, and a screenshot of the window on it (xdotool finds the window)
+virtual_display=(xvfb xauth x11-utils imagemagick xdotool)
 # the page: the core and the form in WebAssembly, and a static server for a try (python3 also
 # regenerates a table in the core's tests)
 page=(emscripten python3)
@@ -46,8 +46,6 @@ tests=(
   # Debian 12's Wine 8 has no WoW64 mode: where the kernel runs no 32-bit x86 code, the Windows
   # tests run on a 64-bit build there
   g++-mingw-w64-x86-64-posix
-  # types into the Windows program for its screenshot (scripts/screenshot-win32-marks.sh)
-  xdotool
   # the core cross-built for 64-bit ARM, where the extended arithmetic runs in software, and its
   # tests run under qemu-user (GoogleTest is built from the googletest package's sources)
   g++-aarch64-linux-gnu qemu-user
