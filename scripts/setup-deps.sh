@@ -35,6 +35,9 @@ packages=(
   emscripten chromium chromium-driver libcurl4-openssl-dev nlohmann-json3-dev
   zip # the release's archive of the page
 )
+# The page's tests install axe-core, the accessibility engine they run, with npm from its lock
+# file. Where Node.js comes with its own npm (a nodesource build), Debian's would conflict with it.
+command -v npm >/dev/null || packages+=(npm)
 
 # Names that differ between releases go here; today every name above holds on both.
 release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
