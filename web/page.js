@@ -246,15 +246,17 @@
   }
 
   // Where the on-screen keyboard shrinks only the visual viewport, the results bar is lifted by
-  // what it covers; and the browser leaves the focused field above the bar, whose height is
-  // measured again only when the page's size changes.
+  // what it covers (a page zoomed in by the user is left alone: the bar would follow every move);
+  // and the browser leaves the focused field above the bar, whose height is measured again only
+  // when the page's size changes.
   function keepResultsInView(sizeChanged) {
     const root = document.documentElement.style;
     const set = (name, value) => {
       if (root.getPropertyValue(name) !== value) root.setProperty(name, value);
     };
     const view = window.visualViewport;
-    const covered = view ? Math.max(0, Math.round(innerHeight - view.offsetTop - view.height)) : 0;
+    const keyboard = view && view.scale < 1.01;
+    const covered = keyboard ? Math.max(0, Math.round(innerHeight - view.offsetTop - view.height)) : 0;
     set("--tastatur", covered + "px");
     if (sizeChanged) {
       set("--leiste", Math.ceil(document.querySelector(".ergebnisleiste").offsetHeight) + "px");

@@ -160,6 +160,13 @@ TEST(ReadableMarkColours, EveryResultReadsAndAnOutOfDateOneIsStillDimmer) {
          {{192, 192, 192}, {128, 128, 128}},
          {211, 211, 211},
          {179, 179, 179}},
+        // The text has only 3.3:1: the dimmer colour lies beyond it, and the current text is
+        // lightened as far as the dimmer one's step onto 4.5:1 asks, not just to 6.25:1.
+        {"dark, dim text",
+         {{35, 35, 35}, {110, 110, 110}, {35, 35, 35}, {90, 90, 90}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {165, 165, 165},
+         {138, 138, 138}},
         {"high contrast, white on black, green disabled text",
          {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {63, 242, 63}},
          {{192, 192, 192}, {128, 128, 128}},

@@ -165,67 +165,83 @@ TEST(ThePageAtTheSaw, ResultsReadUnderEveryScheme) {
 
 // ---- Results in view while typing -------------------------------------------------------------
 
-// A phone with the on-screen keyboard up (it leaves 360 x 400 of the page): whichever of the four
-// fields the user taps, however the page was scrolled, the field shows above the results bar and
-// both results are within the viewport. The results are the page's largest numbers.
+// A phone with the on-screen keyboard up (upright it leaves 360 x 400 of the page, on its side
+// 740 x 170): whichever of the four fields the user taps, however the page was scrolled, the field
+// shows above the results bar and both results are within the viewport. The results are the
+// page's largest numbers.
 TEST(ThePageAtTheSaw, BothResultsStayInViewWhileAnyFieldIsTypedIn) {
-    const BrowserOptions options = phone();
-    const auto browser = openPage(options);
-    browser->type("edHoehe", u"20");
-    browser->type("edBreite", u"100");
-    ASSERT_TRUE(browser->waitUntil([&] { return text(*browser, "edAnschlag") == "37,88"; }));
+    const struct {
+        const char* name;
+        int width, height, leftByTheKeyboard;
+        const char* picture;
+    } holds[] = {{"upright", 360, 740, 400, "teilwerk-web-phone-tastatur.png"},
+                 {"on its side", 740, 360, 170, nullptr}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.name);
+        const BrowserOptions options = phone(hold.width, hold.height);
+        const auto browser = openPage(options);
+        browser->type("edHoehe", u"20");
+        browser->type("edBreite", u"100");
+        ASSERT_TRUE(browser->waitUntil([&] { return text(*browser, "edAnschlag") == "37,88"; }));
 
-    const Json sizes = browser->script(R"(
-        const size = (e) => parseFloat(getComputedStyle(e).fontSize);
-        const own = (e) => [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
-        const results = [...document.querySelectorAll('output .value')];
-        const others = [...document.querySelectorAll('#fenster *')]
-            .filter((e) => !e.closest('output') && (own(e) || e.matches('input:not([type=radio])')));
-        return {results: Math.min(...results.map(size)), others: Math.max(...others.map(size)),
-                weight: Math.min(...results.map((e) => parseInt(getComputedStyle(e).fontWeight)))};)");
-    EXPECT_GT(sizes["results"].get<double>(), sizes["others"].get<double>());
-    EXPECT_GE(sizes["weight"].get<int>(), 700);
+        const Json sizes = browser->script(R"(
+            const size = (e) => parseFloat(getComputedStyle(e).fontSize);
+            const own = (e) => [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+            const results = [...document.querySelectorAll('output .value')];
+            const others = [...document.querySelectorAll('#fenster *')].filter(
+                (e) => !e.closest('output') && (own(e) || e.matches('input:not([type=radio])')));
+            return {results: Math.min(...results.map(size)), others: Math.max(...others.map(size)),
+                    weight: Math.min(...results.map(
+                        (e) => parseInt(getComputedStyle(e).fontWeight)))};)");
+        EXPECT_GT(sizes["results"].get<double>(), sizes["others"].get<double>());
+        EXPECT_GE(sizes["weight"].get<int>(), 700);
 
-    resize(*browser, options, 360, 400);
-    ASSERT_TRUE(browser->waitUntil(
-        [&] { return browser->script("return innerHeight === 400").get<bool>(); }));
-    for (const char* field : {"edDicke", "edWinkel", "edHoehe", "edBreite"}) {
-        for (const bool tap : {true, false}) {
-            SCOPED_TRACE(std::string(field) +
-                         (tap ? ", tapped from the page's end" : ", focused from the page's top"));
-            browser->script("document.activeElement.blur();"
-                            "scrollTo(0, arguments[0] ? document.body.scrollHeight : 0);",
-                            {tap});
-            if (tap)
-                browser->click(field);
-            else
-                browser->script("document.getElementById(arguments[0]).focus();", {field});
-            browser->settle();
-            const Json seen = browser->script(R"(
-                const box = (e) => { const r = e.getBoundingClientRect();
-                                     return {top: r.top, bottom: r.bottom}; };
-                return {focused: document.activeElement.id, height: visualViewport.height,
-                        field: box(document.getElementById(arguments[0])),
-                        bar: box(document.querySelector('.ergebnisleiste')),
-                        results: ['edSchnitt', 'edAnschlag'].map(
-                            (id) => box(document.getElementById(id)))};)",
-                                              {field});
-            EXPECT_EQ(seen["focused"], field);
-            const double height = seen["height"].get<double>();
-            for (const Json& r : seen["results"]) {
-                EXPECT_GE(r["top"].get<double>(), 0) << seen.dump();
-                EXPECT_LE(r["bottom"].get<double>(), height + 0.5) << seen.dump();
+        resize(*browser, options, hold.width, hold.leftByTheKeyboard);
+        ASSERT_TRUE(browser->waitUntil([&] {
+            return browser->script("return innerHeight === arguments[0]", {hold.leftByTheKeyboard})
+                .get<bool>();
+        }));
+        for (const char* field : {"edDicke", "edWinkel", "edHoehe", "edBreite"}) {
+            for (const bool tap : {true, false}) {
+                SCOPED_TRACE(std::string(field) + (tap ? ", tapped from the page's end"
+                                                       : ", focused from the page's top"));
+                browser->script("document.activeElement.blur();"
+                                "scrollTo(0, arguments[0] ? document.body.scrollHeight : 0);",
+                                {tap});
+                if (tap)
+                    browser->click(field);
+                else
+                    browser->script("document.getElementById(arguments[0]).focus();", {field});
+                browser->settle();
+                const Json seen = browser->script(R"(
+                    const box = (e) => { const r = e.getBoundingClientRect();
+                                         return {top: r.top, bottom: r.bottom}; };
+                    return {focused: document.activeElement.id, height: visualViewport.height,
+                            field: box(document.getElementById(arguments[0])),
+                            bar: box(document.querySelector('.ergebnisleiste')),
+                            results: ['edSchnitt', 'edAnschlag'].map(
+                                (id) => box(document.getElementById(id)))};)",
+                                                  {field});
+                EXPECT_EQ(seen["focused"], field);
+                const double height = seen["height"].get<double>();
+                for (const Json& r : seen["results"]) {
+                    EXPECT_GE(r["top"].get<double>(), 0) << seen.dump();
+                    EXPECT_LE(r["bottom"].get<double>(), height + 0.5) << seen.dump();
+                }
+                // Within half a pixel: the page scrolls by fractions of one on a phone's screen.
+                EXPECT_GE(seen["field"]["top"].get<double>(), -0.5) << seen.dump();
+                EXPECT_LE(seen["field"]["bottom"].get<double>(),
+                          seen["bar"]["top"].get<double>() + 0.5)
+                    << "the field under the results bar: " << seen.dump();
             }
-            // Within half a pixel: the page scrolls by fractions of one on a phone's screen.
-            EXPECT_GE(seen["field"]["top"].get<double>(), -0.5) << seen.dump();
-            EXPECT_LE(seen["field"]["bottom"].get<double>(), seen["bar"]["top"].get<double>() + 0.5)
-                << "the field under the results bar: " << seen.dump();
         }
+        if (!hold.picture)
+            continue;
+        // For the README: the width typed in, the keyboard's half of the screen taken.
+        browser->click("edBreite");
+        browser->settle();
+        savePicture(browser->screenshot(), hold.picture);
     }
-    // For the README: the width typed in, the keyboard's half of the screen taken.
-    browser->click("edBreite");
-    browser->settle();
-    savePicture(browser->screenshot(), "teilwerk-web-phone-tastatur.png");
 }
 
 // ---- Every size and orientation ---------------------------------------------------------------
