@@ -105,4 +105,17 @@ MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed)
     return colours;
 }
 
+MarkColours readableMarkColours(const SchemeColours& scheme, const ResultLook& designed) {
+    MarkColours colours = markColours(scheme, designed);
+    const FormColor base = colours.resultBase;
+    // The contrast a current text needs for one at `dim` to be visibly dimmer.
+    const auto roomFor = [](double dim) { return 1 + (dim - 1) / dimmerShare; };
+    colours.resultText = awayFrom(base, scheme.text, roomFor(textContrast));
+    colours.outOfDateText = firstWith(textContrast, base, colours.resultText, base);
+    // The dimmer text's step onto textContrast may overshoot it by a little.
+    colours.resultText =
+        awayFrom(base, colours.resultText, roomFor(contrastRatio(colours.outOfDateText, base)));
+    return colours;
+}
+
 } // namespace teilwerk::form

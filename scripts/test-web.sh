@@ -11,5 +11,10 @@ cmake --build --preset wasm
 ctest --preset wasm -j2
 
 cmake --preset web >/dev/null
+# axe-core, the accessibility engine that the page's tests run inside the page, as the lock file
+# pins it, into the build directory (tests/web/CMakeLists.txt names the file).
+mkdir -p build/web/axe
+cp tests/web/axe/package.json tests/web/axe/package-lock.json build/web/axe/
+npm ci --prefix build/web/axe --ignore-scripts --no-audit --no-fund --loglevel=error
 cmake --build --preset web
 ctest --preset web

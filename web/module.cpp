@@ -375,10 +375,11 @@ class Page {
     std::vector<std::u16string> m_recalculationTexts; // Dicke, Winkel, Hoehe, Breite of each
 };
 
-// The marks' colours from the scheme the browser paints fields in (colours.h).
+// The marks' colours from the scheme the browser paints fields in (colours.h). A phone is read
+// in the shop, often in bright light: the results in the colours that read at any size.
 val markColours(val base, val text, val disabledBase, val disabledText, val designedBase,
                 val designedText) {
-    const form::MarkColours c = form::markColours(
+    const form::MarkColours c = form::readableMarkColours(
         {colourOf(base), colourOf(text), colourOf(disabledBase), colourOf(disabledText)},
         {colourOf(designedBase), colourOf(designedText)});
     val v = val::object();

@@ -46,7 +46,10 @@
     const heading = layout.controls.find((c) => c.kind === "label" && !c.buddy);
     form.append(el("h1", { id: heading.name, className: "ctl label bold" }, [heading.text]));
 
-    // One row per field in the form's tab order; a group's items keep the group's place.
+    // One row per field in the form's tab order; a group's items keep the group's place. The
+    // results go together into one bar after the fields, which a phone keeps on screen.
+    const bar = el("div", { className: "ergebnisleiste" });
+    const append = (row) => (row.querySelector("output") ? bar : form).append(row);
     const placed = new Set();
     for (const name of layout.tabOrder) {
       let c = controls.get(name);
@@ -55,15 +58,16 @@
       }
       if (!c || placed.has(c.name)) continue;
       placed.add(c.name);
-      if (c.kind === "group") form.append(buildGroup(c));
-      else if (c.kind === "edit") form.append(buildField(c, captionOf.get(c.name)));
+      if (c.kind === "group") append(buildGroup(c));
+      else if (c.kind === "edit") append(buildField(c, captionOf.get(c.name)));
     }
     // Anything the tab order leaves out still shows.
     for (const c of layout.controls) {
       if (placed.has(c.name) || c === heading || c.kind === "label") continue;
-      if (c.kind === "group") form.append(buildGroup(c));
-      else if (c.kind === "edit") form.append(buildField(c, captionOf.get(c.name)));
+      if (c.kind === "group") append(buildGroup(c));
+      else if (c.kind === "edit") append(buildField(c, captionOf.get(c.name)));
     }
+    form.append(bar);
     buildHelp();
   }
 
@@ -225,6 +229,40 @@
     }
   }
 
+  // The page laid out for the size it has now, as a fresh page at that size: a turned phone or a
+  // window resized across the layouts' border changes the font, and the wide layout's places
+  // and the picture's text follow the font. Measured in the font shown, so it waits for it (the
+  // wide layout's Tahoma); a size change meanwhile lays out again after it.
+  let layoutsAsked = 0;
+  async function layOut() {
+    const asked = ++layoutsAsked;
+    const px = parseFloat(getComputedStyle(document.body).fontSize);
+    await Promise.all([document.fonts.load(fontOf(px, false)), document.fonts.load(fontOf(px, true))])
+      .catch(() => {});
+    if (asked !== layoutsAsked) return false;
+    place();
+    fonts.pictureWidth = 0; // measured again by the next paint
+    return true;
+  }
+
+  // Where the on-screen keyboard shrinks only the visual viewport, the results bar is lifted by
+  // what it covers (a page zoomed in by the user is left alone: the bar would follow every move);
+  // and the browser leaves the focused field above the bar, whose height is measured again only
+  // when the page's size changes.
+  function keepResultsInView(sizeChanged) {
+    const root = document.documentElement.style;
+    const set = (name, value) => {
+      if (root.getPropertyValue(name) !== value) root.setProperty(name, value);
+    };
+    const view = window.visualViewport;
+    const keyboard = view && view.scale < 1.01;
+    const covered = keyboard ? Math.max(0, Math.round(innerHeight - view.offsetTop - view.height)) : 0;
+    set("--tastatur", covered + "px");
+    if (sizeChanged) {
+      set("--leiste", Math.ceil(document.querySelector(".ergebnisleiste").offsetHeight) + "px");
+    }
+  }
+
   // ---- Colours: the form's rule over the scheme the browser paints in ----------------------------
 
   let colours;
@@ -241,8 +279,8 @@
     const disabledBase = colourOfCss(b.backgroundColor), disabledText = colourOfCss(b.color);
     probe.remove();
     off.remove();
-    // On a light scheme the result fields keep the layout's own background, with the system's
-    // greyed text; where the layout gives none, they look like the scheme's disabled fields.
+    // On a light scheme the result fields keep the layout's own background, where the layout
+    // gives none they look like the scheme's disabled fields; their text reads on it (module.cpp).
     const result = Object.values(fields).find((f) => f.dataset.designedBase);
     const designed = result ? result.dataset.designedBase.split(",").map(Number) : disabledBase;
     colours = module.markColours(base, text, disabledBase, disabledText, designed, disabledText);
@@ -378,12 +416,9 @@
     document.title = layout.caption;
     build();
     readColours();
-    // The layout is measured in the font it shows: wait for it (the wide layout's Tahoma).
-    const px = parseFloat(getComputedStyle(document.body).fontSize);
-    await Promise.all([document.fonts.load(fontOf(px, false)), document.fonts.load(fontOf(px, true))])
-      .catch(() => {});
-    place();
+    await layOut();
     refresh();
+    keepResultsInView(true);
     $("fenster").removeAttribute("aria-busy");
     document.documentElement.dataset.ready = "1";
     // When the first field takes input, for the benchmark (bench/web_bench.cpp).
@@ -416,8 +451,16 @@
     window.addEventListener("resize", () => {
       if (pending) return;
       pending = true;
-      requestAnimationFrame(() => { pending = false; fonts.pictureWidth = 0; paint(); });
+      requestAnimationFrame(async () => {
+        pending = false;
+        if (await layOut()) paint();
+        keepResultsInView(true);
+      });
     });
+    if (window.visualViewport) {
+      visualViewport.addEventListener("resize", () => keepResultsInView(false));
+      visualViewport.addEventListener("scroll", () => keepResultsInView(false));
+    }
     // The browser compiles the module's code when it first runs: left alone, the first keystroke
     // would wait for the code that reads and recalculates it. A page of its own, never shown,
     // takes that keystroke while the browser is idle.

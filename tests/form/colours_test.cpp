@@ -133,3 +133,64 @@ TEST(MarkColours, EveryMarkedTextKeepsItsContrastOnEveryScheme) {
         EXPECT_GE(contrastRatio(m.outOfDateText, m.resultBase), 3.0);
     }
 }
+
+// For a screen read in a bright shop: both results read at 4.5:1 on every scheme, the out-of-date
+// one still visibly dimmer, on the same backgrounds and with the same invalid mark as the window's.
+TEST(ReadableMarkColours, EveryResultReadsAndAnOutOfDateOneIsStillDimmer) {
+    const struct {
+        const char* name;
+        SchemeColours scheme;
+        ResultLook designed;
+        FormColor current, outOfDate;
+    } cases[] = {
+        // A browser's light fields: the silver result fields keep black text.
+        {"light, silver results",
+         {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {128, 128, 128}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {0, 0, 0},
+         {79, 79, 79}},
+        {"dark (a browser's)",
+         {{59, 59, 59}, {255, 255, 255}, {59, 59, 59}, {170, 170, 170}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {255, 255, 255},
+         {165, 165, 165}},
+        // The scheme's text has 5.65:1 on the disabled base: lightened to leave room.
+        {"dark, weak text",
+         {{70, 70, 70}, {200, 200, 200}, {70, 70, 70}, {128, 128, 128}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {211, 211, 211},
+         {179, 179, 179}},
+        // The text has only 3.3:1: the dimmer colour lies beyond it, and the current text is
+        // lightened as far as the dimmer one's step onto 4.5:1 asks, not just to 6.25:1.
+        {"dark, dim text",
+         {{35, 35, 35}, {110, 110, 110}, {35, 35, 35}, {90, 90, 90}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {165, 165, 165},
+         {138, 138, 138}},
+        {"high contrast, white on black, green disabled text",
+         {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {63, 242, 63}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {255, 255, 255},
+         {117, 117, 117}},
+        {"high contrast, yellow on black",
+         {{0, 0, 0}, {255, 255, 0}, {0, 0, 0}, {0, 255, 0}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {255, 255, 0},
+         {121, 121, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MarkColours window = markColours(c.scheme, c.designed);
+        const MarkColours m = readableMarkColours(c.scheme, c.designed);
+        EXPECT_EQ(m.resultText, c.current);
+        EXPECT_EQ(m.outOfDateText, c.outOfDate);
+        EXPECT_EQ(m.resultBase, window.resultBase);
+        EXPECT_EQ(m.invalidBase, window.invalidBase);
+        EXPECT_EQ(m.invalidText, window.invalidText);
+        EXPECT_GE(contrastRatio(m.resultText, m.resultBase), 4.5);
+        EXPECT_GE(contrastRatio(m.outOfDateText, m.resultBase), 4.5);
+        EXPECT_LE(contrastRatio(m.outOfDateText, m.resultBase) - 1,
+                  2.0 / 3.0 * (contrastRatio(m.resultText, m.resultBase) - 1))
+            << "an out-of-date result is visibly dimmer";
+    }
+}

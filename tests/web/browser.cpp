@@ -314,6 +314,24 @@ std::string Browser::screenshot(const Clip& clip) {
     return base64Decode(cdp("Page.captureScreenshot", params).at("data").get<std::string>());
 }
 
+bool Browser::useColours(bool dark, bool forced) {
+    cdp("Emulation.setEmulatedMedia",
+        {{"features",
+          {{{"name", "prefers-color-scheme"}, {"value", dark ? "dark" : "light"}},
+           {{"name", "forced-colors"}, {"value", forced ? "active" : "none"}}}}});
+    // The browser dispatches matchMedia's change events in a frame's update before that frame's
+    // animation callbacks.
+    return waitUntil([&] {
+        return script("const [dark, forced, done] = arguments;"
+                      "if (matchMedia('(prefers-color-scheme: dark)').matches !== dark ||"
+                      "    matchMedia('(forced-colors: active)').matches !== forced)"
+                      "  return done(false);"
+                      "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
+                      {dark, forced}, true)
+            .get<bool>();
+    });
+}
+
 void Browser::settle() {
     script("const done = arguments[0];"
            "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",

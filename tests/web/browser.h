@@ -94,6 +94,12 @@ class Browser {
     };
     std::string screenshot(const Clip& clip);
 
+    // The system's colour scheme as the browser hands it to a page, through its media features
+    // (prefers-color-scheme, forced-colors); returns once the queries match and two frames have
+    // passed, so that a page that repaints on their change events shows it. False when they never
+    // match.
+    bool useColours(bool dark, bool forced);
+
     // Returns two frames from now. WebDriver may answer before the page has handled the input it
     // sent, and the browser reports an event's timing only once a frame after it is painted; the
     // input of a frame is handled before that frame's animation callbacks, so two frames later

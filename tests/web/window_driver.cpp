@@ -370,27 +370,12 @@ class WebDriver final : public WindowDriver {
     }
 
     // The system's colour scheme as the browser hands it to the page: its media features. The
-    // page repaints from matchMedia's change events, which the browser dispatches in a frame's
-    // update before that frame's animation callbacks: two frames after the queries match the
-    // new scheme, the page shows it.
+    // page repaints from matchMedia's change events.
     void useScheme(Scheme scheme) override {
-        const bool dark = scheme != Scheme::Default;
-        const bool forced = scheme == Scheme::HighContrastBlack;
-        m_browser.cdp("Emulation.setEmulatedMedia",
-                      {{"features",
-                        {{{"name", "prefers-color-scheme"}, {"value", dark ? "dark" : "light"}},
-                         {{"name", "forced-colors"}, {"value", forced ? "active" : "none"}}}}});
         m_schemeSet = true;
-        EXPECT_TRUE(waitUntil([&] {
-            return m_browser
-                .script("const [dark, forced, done] = arguments;"
-                        "if (matchMedia('(prefers-color-scheme: dark)').matches !== dark ||"
-                        "    matchMedia('(forced-colors: active)').matches !== forced)"
-                        "  return done(false);"
-                        "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
-                        {dark, forced}, true)
-                .get<bool>();
-        })) << "the page shows the scheme";
+        EXPECT_TRUE(
+            m_browser.useColours(scheme != Scheme::Default, scheme == Scheme::HighContrastBlack))
+            << "the page shows the scheme";
     }
 
     // The element's inside, within its border, as the browser composes it on the screen. The

@@ -69,6 +69,16 @@ inline constexpr double dimmerShare = 2.0 / 3.0;
 // colours, not in whatever greyed text colour the toolkit gives disabled fields.
 MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed);
 
+// The same marks for a screen read at arm's length, in a bright shop or outdoors, where the
+// result is the number carried to the saw: every result text reads at textContrast, an
+// out-of-date one too, which is still visibly dimmer and struck through. A current result is
+// drawn in the scheme's text colour, as the numbers typed, moved away from the background where
+// it has too little contrast to leave room for a dimmer readable one; an out-of-date result in the
+// dimmest colour on the way from the background to it that has textContrast. The backgrounds and
+// the invalid mark are markColours'.
+//     white base, black text, silver results -> current (0, 0, 0), out of date (79, 79, 79)
+MarkColours readableMarkColours(const SchemeColours& scheme, const ResultLook& designed);
+
 // The colours of an input whose text does not read, on a scheme whose input fields have this base
 // and text colour: markColours' invalidBase and invalidText, for fields that show no result.
 InvalidColours invalidInputColours(FormColor base, FormColor text);
