@@ -54,9 +54,6 @@ tests=(
   chromium chromium-driver libcurl4-openssl-dev nlohmann-json3-dev npm
   zip # the release's archive of the page
 )
-# The page's tests install axe-core, the accessibility engine they run, with npm from its lock
-# file. Where Node.js comes with its own npm (a nodesource build), Debian's would conflict with it.
-command -v npm >/dev/null || packages+=(npm)
 
 purpose=${1:-all}
 case "$purpose" in
