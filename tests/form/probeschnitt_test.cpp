@@ -263,6 +263,47 @@ TEST(Probeschnitt, WorkedExampleAndTheDirections) {
         expectShown(c);
 }
 
+// Where the kerf and the fence of the exact set-up cross a hundredth's edge at the same
+// ten-thousandth of thickness, no thickness shows both: 2,1128 shows 2,52 and 78,36, 2,1129 shows
+// 2,53 and 78,35, and the exact one 2,53 and 78,36. The nearest of four decimals is taken, and the
+// lines name the kerf and fence the main window then shows.
+TEST(Probeschnitt, AKerfAndAFenceOnTheirEdgesAtOneThicknessStillGiveASetUp) {
+    const Shown cases[] = {
+        {"33,2 nach rechts",
+         {u"154", u"8", u"33,2", nachRechts},
+         u"78,40",
+         u"73,10",
+         u"73,34",
+         kerf(u"2,50"),
+         setTo(u"33,2°", u"32,3°", u"2,52", u"der Anschlag stimmt (78,36 mm)"),
+         angle(u"32,3"),
+         angleOff(u"32,3", u"33,2"),
+         u"2,1128"},
+        {"44 nach rechts",
+         {u"165", u"29", u"44", nachRechts},
+         u"93,68",
+         u"65,90",
+         u"64,54",
+         kerf(u"5,42"),
+         setTo(u"44,0°", u"45,1°", u"5,32", fence(u"0,16", weg, u"93,84")),
+         angle(u"45,1"),
+         angleOff(u"45,1", u"44,0"),
+         u"3,8233"},
+        {"23 nach links",
+         {u"302", u"19", u"23", nachLinks},
+         u"146,45",
+         u"153,82",
+         u"154,05",
+         kerf(u"1,73"),
+         setTo(u"23,0°", u"21,8°", u"1,75", fence(u"0,36", hin, u"146,09")),
+         angle(u"21,8"),
+         angleOff(u"21,8", u"23,0"),
+         u"1,6063"},
+    };
+    for (const Shown& c : cases)
+        expectShown(c);
+}
+
 // The fence is right while the correction is below 0,05; at a vertical blade it is (b - a)/2.
 // A decimal 0,05 is not below, whichever way the doubles of the texts round it.
 TEST(Probeschnitt, FenceIsRightBelowFiveHundredthsOnBothSides) {
@@ -419,6 +460,15 @@ TEST(Probeschnitt, OneLineSaysWhyAndNothingElseIsShown) {
          "Schnittbreite) liegen."},
         {"a' exactly the width less the kerf", ok, u"38,10", u"57,30", u"95,40",
          "„Hälfte am Anschlag, oben“ muss über null und unter 95,40 mm (Breite minus "
+         "Schnittbreite) liegen."},
+        // The bound is a + b = 95,396: written as typed, not rounded up to 95,40 above 95,398.
+        {"a' past the bound by less than a hundredth", ok, u"38,096", u"57,30", u"95,398",
+         "„Hälfte am Anschlag, oben“ muss über null und unter 95,396 mm (Breite minus "
+         "Schnittbreite) liegen."},
+        // With more decimals than a bound is written with, it is rounded down to stay at or
+        // below the value: 95,3960006 to six decimals would be 95,396001.
+        {"a' past a bound of seven decimals", ok, u"38,0960006", u"57,30", u"95,3960008",
+         "„Hälfte am Anschlag, oben“ muss über null und unter 95,396000 mm (Breite minus "
          "Schnittbreite) liegen."},
         // 4,60 * cos 89,9° = 0,0080: a ten-thousandth more or less moves the kerf by 0,06.
         {"no blade at 89,9 degrees",
