@@ -271,10 +271,10 @@ Extended arctangent(Extended x) {
         return x + x;
     if (x.signBit())
         return -arctangent(-x);
-    constexpr Extended piOverTwo = 0xc.90fdaa22168c235p-3_ext;
-    constexpr Extended piOverFour = 0xc.90fdaa22168c235p-4_ext;
+    constexpr Extended halfPi = 0xc.90fdaa22168c235p-3_ext;
+    constexpr Extended quarterPi = 0xc.90fdaa22168c235p-4_ext;
     if (x.isInf())
-        return piOverTwo;
+        return halfPi;
     if (x < tinyArgument) // x^2/3 is below half a unit in the last place of x
         return x;
     // atan x = pi/2 - atan(1/x), then atan x = pi/4 + atan((x - 1)/(x + 1)): what is left is
@@ -286,8 +286,8 @@ Extended arctangent(Extended x) {
         u = (u - 1_ext) / (u + 1_ext);
     Extended result = arctangentSeries(u);
     if (shifted)
-        result = piOverFour + result;
-    return inverted ? piOverTwo - result : result;
+        result = quarterPi + result;
+    return inverted ? halfPi - result : result;
 }
 
 } // namespace teilwerk
