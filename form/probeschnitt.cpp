@@ -288,12 +288,11 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, double cutDegrees, c
 // The digits after the decimal symbol of a number as typed, up to an exponent: "95,398" -> 3.
 int decimalsOf(std::u16string_view text, char16_t separator) {
     const std::size_t point = text.find(separator);
-    int decimals = 0;
-    for (std::size_t i = point + 1; point != std::u16string_view::npos && i < text.size() &&
-                                    text[i] >= u'0' && text[i] <= u'9';
-         ++i)
-        ++decimals;
-    return decimals;
+    if (point == std::u16string_view::npos)
+        return 0;
+    const std::u16string_view after = text.substr(point + 1);
+    const auto notADigit = [](char16_t c) { return c < u'0' || c > u'9'; };
+    return static_cast<int>(std::find_if(after.begin(), after.end(), notADigit) - after.begin());
 }
 
 // The bound, above zero, that a refused value is not under, as a line names it: with as many
@@ -388,12 +387,6 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
     // All operands are finite doubles below B, so no step below overflows the extended range;
     // only the narrowing of a result to a double can fail.
     const std::optional<double> k = shown(Extended(B) - Extended(a) - Extended(b));
-    const auto typedDecimals = [&] {
-        int most = 2;
-        for (std::u16string_view text : in.texts)
-            most = std::max(most, decimalsOf(text, sep));
-        return std::min(most, 6);
-    };
     if (!k)
         return refused(result, std::u16string(tooLarge));
     if (!(*k > 0 && *k < B))
@@ -402,6 +395,12 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
     // The top of the fence half and of the other half, both on the piece's top face: a cut that
     // left the piece through a side has no such top.
     const double topBound = (Extended(B) - Extended(*k)).toDouble();
+    const auto typedDecimals = [&] {
+        int most = 2;
+        for (std::u16string_view text : in.texts)
+            most = std::max(most, decimalsOf(text, sep));
+        return std::min(most, 6);
+    };
     if (top && !(aTop < topBound))
         return refused(result, quoted(Probemass::AnschlagOben) + u" muss über null und unter " +
                                    boundText(topBound, aTop, typedDecimals(), sep) +
