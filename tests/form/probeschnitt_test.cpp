@@ -629,6 +629,27 @@ TEST(ProbeschnittSection, TheTopFaceGivesOneSetUpForLinesAndButton) {
     EXPECT_EQ(section.mainChanged(form), before);
 }
 
+// Where no thickness shows the exact set-up's kerf 2,53 and fence 78,36 together, the button
+// gives the main window the set-up the lines name instead.
+TEST(ProbeschnittSection, TheButtonGivesTheSetUpNamedWhereNoThicknessShowsTheExactOne) {
+    Form form = createdForm();
+    form.inputChanged(Input::Winkel, u"33,2");
+    form.inputChanged(Input::Hoehe, u"8");
+    form.inputChanged(Input::Breite, u"154");
+    form.directionChanged(1);
+    ProbeschnittSection section;
+    section.textChanged(form, Probemass::AnschlagUnten, u"78,40");
+    section.textChanged(form, Probemass::GegenseiteUnten, u"73,10");
+    section.textChanged(form, Probemass::AnschlagOben, u"73,34");
+    ASSERT_TRUE(section.canTakeOver());
+    const ProbeschnittSetUp named = *section.result().setUp;
+    EXPECT_NE(section.result().fence.find(u"Schnittbreite " + named.Schnitt + u" mm"),
+              std::u16string::npos);
+    const FormUpdate update = form.inputChanged(Input::Dicke, *section.thickness());
+    EXPECT_EQ(update.text(Result::Schnitt), named.Schnitt);
+    EXPECT_EQ(update.text(Result::Anschlag), named.Anschlag);
+}
+
 TEST(ProbeschnittSection, AFieldThatDoesNotReadIsMarkedAndRefused) {
     const Form form = exampleForm();
     ProbeschnittSection section = typedExample(form);
