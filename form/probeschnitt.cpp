@@ -207,15 +207,6 @@ std::optional<SetUp> recalculated(const MainSetUp& m, std::u16string dicke, char
 // Thicknesses of more than 2^62 ten-thousandths of a millimetre are not written out.
 constexpr Extended largestUnits = 0x1p62_ext;
 
-// A thickness of so many ten-thousandths with the fewest decimals, two at least: 21130 -> "2,113".
-std::u16string tenThousandthsText(long long units, char16_t separator) {
-    if (units % 100 == 0)
-        return fixedText(units / 100, 2, separator);
-    if (units % 10 == 0)
-        return fixedText(units / 10, 3, separator);
-    return fixedText(units, 4, separator);
-}
-
 // At most one hundredth apart, so that what is named lies within a hundredth of the ideal.
 bool withinAHundredth(double x, double y) {
     const Extended difference = Extended(x) - Extended(y);
@@ -277,8 +268,7 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, double cutDegrees, c
     }
     const long long nearest =
         std::max<long long>(nearestInteger(Extended(thickness) * 10000_ext), 1);
-    const std::optional<SetUp> s =
-        recalculated(m, tenThousandthsText(nearest, separator), separator);
+    const std::optional<SetUp> s = recalculated(m, fixedText(nearest, 4, separator), separator);
     if (s && withinAHundredth(s->Schnitt, exact->Schnitt) &&
         withinAHundredth(s->Anschlag, exact->Anschlag))
         return s;

@@ -230,6 +230,18 @@ TEST(Probeschnitt, WorkedExampleAndTheDirections) {
          u"",
          u"",
          u"0,004"},
+        // A kerf of 0,00004: the nearest text of four decimals is 0,0000, no blade at all; the
+        // least blade shows the same kerf and fence.
+        {"a kerf below half a ten-thousandth",
+         {u"100", u"20", u"0", nachLinks},
+         u"49,99998",
+         u"49,99998",
+         none,
+         kerf(u"0,00"),
+         stimmt,
+         u"",
+         u"",
+         u"0,0001"},
         // 4,9523 would show the fence a hundredth off: the ten-thousandth next to it does not.
         {"the ten-thousandth next to the nearest",
          {u"1000", u"1", u"60,2", nachLinks},
