@@ -215,6 +215,20 @@ Reduced reduceAbs(Extended a) {
     return a <= belowPiOverFour ? Reduced{a, Extended(), 0} : reduce(a);
 }
 
+// atan u for |u| <= 0.4145: u - u^3/3 + u^5/5 - ..., whose terms fall by u^2 <= 0.172 each; the
+// 24th is below 2^-66 of u. The coefficients are quotients of exact integers, so every target
+// rounds them alike.
+Extended arctangentSeries(Extended u) {
+    constexpr int terms = 24;
+    const Extended z = u * u;
+    Extended sum = Extended();
+    for (int k = terms; k >= 1; --k) {
+        const Extended c = Extended(k % 2 == 0 ? 1 : -1) / Extended(2 * k + 1);
+        sum = c + z * sum;
+    }
+    return u + u * (z * sum);
+}
+
 } // namespace
 
 Extended cosine(Extended x) {
@@ -250,6 +264,30 @@ Extended tangent(Extended x) {
     // of pi/2.
     const Extended t = (r.quadrant & 1) ? -quotient(c, s) : quotient(s, c);
     return negative ? -t : t;
+}
+
+Extended arctangent(Extended x) {
+    if (x.isNaN())
+        return x + x;
+    if (x.signBit())
+        return -arctangent(-x);
+    constexpr Extended halfPi = 0xc.90fdaa22168c235p-3_ext;
+    constexpr Extended quarterPi = 0xc.90fdaa22168c235p-4_ext;
+    if (x.isInf())
+        return halfPi;
+    if (x < tinyArgument) // x^2/3 is below half a unit in the last place of x
+        return x;
+    // atan x = pi/2 - atan(1/x), then atan x = pi/4 + atan((x - 1)/(x + 1)): what is left is
+    // at most about tan(pi/8), where the series is short.
+    const bool inverted = x > 1_ext;
+    Extended u = inverted ? 1_ext / x : x;
+    const bool shifted = u > 0.4140625_ext;
+    if (shifted)
+        u = (u - 1_ext) / (u + 1_ext);
+    Extended result = arctangentSeries(u);
+    if (shifted)
+        result = quarterPi + result;
+    return inverted ? halfPi - result : result;
 }
 
 } // namespace teilwerk

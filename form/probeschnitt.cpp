@@ -3,12 +3,13 @@
 #include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/form/rules.h>
 #include <teilwerk/numbertext.h>
+#include <teilwerk/trig.h>
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 namespace teilwerk::form {
 namespace {
@@ -38,13 +39,31 @@ std::u16string writeNumber(double value, char16_t separator) {
     return numberToText(value, separator);
 }
 
-// An angle of at most a few hundred degrees with one decimal, rounded half away from zero:
-// written with two, of which the second is then always 0 and dropped.
-std::u16string writeAngle(long double degrees, char16_t separator) {
-    const auto tenths = static_cast<double>(std::round(degrees * 10.0L) / 10.0L);
-    std::u16string text = writeNumber(tenths, separator);
-    text.pop_back();
-    return text + u"°";
+// A number written with that many decimals from its value in those decimals' units, as the user
+// would type it: fixedText(325, 2) -> "3,25". units is at least zero.
+std::u16string fixedText(long long units, int decimals, char16_t separator) {
+    std::u16string digits;
+    for (long long n = units; n > 0 || static_cast<int>(digits.size()) <= decimals; n /= 10)
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+    digits.insert(digits.end() - decimals, separator);
+    return digits;
+}
+
+// x rounded to the nearest integer, half away from zero; |x| below 2^62. x - trunc(x) is exact, so
+// a value a hair below one half stays below it, where adding one half first could round it up.
+std::int64_t nearestInteger(Extended x) {
+    const bool negative = x.signBit();
+    const Extended magnitude = negative ? -x : x;
+    std::int64_t n = magnitude.toInt64();
+    if (magnitude - Extended(n) >= 0.5_ext)
+        ++n;
+    return negative ? -n : n;
+}
+
+// An angle of at most a few hundred degrees with one decimal, rounded half away from zero.
+std::u16string writeAngle(Extended degrees, char16_t separator) {
+    const Extended magnitude = degrees.signBit() ? -degrees : degrees;
+    return fixedText(nearestInteger(magnitude * 10_ext), 1, separator) + u"°";
 }
 
 // The extended result of an arithmetic step, narrowed to the double that is shown; empty when it
@@ -111,7 +130,18 @@ ProbeschnittResult refused(const ProbeschnittResult& result, std::u16string why)
 
 constexpr std::u16string_view tooLarge = u"Mit so großen Werten lässt sich nicht rechnen.";
 
-constexpr long double degree = std::numbers::pi_v<long double> / 180.0L;
+// The extended value nearest to pi, as the recalculation turns degrees into radians with it: every
+// step of the section's own arithmetic is extended arithmetic too, so that all builds show the
+// same lines.
+constexpr Extended pi = 0xc.90fdaa22168c235p-2_ext;
+
+Extended radians(Extended degrees) {
+    return pi * degrees / 180_ext;
+}
+
+Extended degreesOf(Extended radians) {
+    return radians * 180_ext / pi;
+}
 
 // A difference of caliper readings in thousandths of a millimetre, exactly: |D| * 1000 is exact in
 // the extended format for a double D (53 + 10 bits). Held against 49.5 and 50.5 it tells how it
@@ -130,7 +160,7 @@ bool beyondCaliper(double difference) {
 // The lean the saw really cut, from the top face, toward the fence counted positive; otherWay
 // when it leaned against the main window's direction.
 struct Lean {
-    long double degrees;
+    Extended degrees;
     bool otherWay;
 };
 
@@ -174,18 +204,14 @@ std::optional<SetUp> recalculated(const MainSetUp& m, std::u16string dicke, char
     return withFence(m, std::move(dicke), kerfWidth(m.Winkel, Dicke));
 }
 
-// A thickness written with that many decimals, rounded to nearest, as the user would type it;
-// units is the value in those decimals' units, at most 2^62.
-std::u16string fixedText(long long units, int decimals, char16_t separator) {
-    std::u16string digits;
-    for (long long n = units; n > 0 || static_cast<int>(digits.size()) <= decimals; n /= 10)
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
-    digits.insert(digits.end() - decimals, separator);
-    return digits;
-}
-
 // Thicknesses of more than 2^62 ten-thousandths of a millimetre are not written out.
-constexpr double largestUnits = 0x1p62;
+constexpr Extended largestUnits = 0x1p62_ext;
+
+// At most one hundredth apart, so that what is named lies within a hundredth of the ideal.
+bool withinAHundredth(double x, double y) {
+    const Extended difference = Extended(x) - Extended(y);
+    return (difference.signBit() ? -difference : difference) * 100_ext <= 1_ext;
+}
 
 // Why there is no set-up.
 enum class NoSetUp { TooLarge, NoBlade };
@@ -193,13 +219,16 @@ enum class NoSetUp { TooLarge, NoBlade };
 // The set-up for the next cut: at the main window's angle, with the thickness that cut the kerf k
 // at the angle the saw really cut (the main window's, unless the top face told otherwise). Its
 // thickness text has two decimals, or as many up to four as the main window needs to show the
-// kerf and fence of that exact thickness, to the hundredth. Where four decimals are too coarse
-// (a blade all but flat, whose kerf a ten-thousandth of a millimetre moves by more than a
-// hundredth), there is none; nor where a value is too large to write or to work with.
-std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegrees,
-                              char16_t separator, NoSetUp& why) {
+// kerf and fence of that exact thickness, to the hundredth. Where no text does, because the kerf
+// and the fence cross a hundredth's edge at the same ten-thousandth, it is the thickness of four
+// decimals nearest to the exact one, with the kerf and fence that it shows: a hundredth off the
+// exact set-up's at most. Where even that is too coarse (a blade all but flat, whose kerf a
+// ten-thousandth of a millimetre moves by more than a hundredth), there is none; nor where a
+// value is too large to write or to work with.
+std::optional<SetUp> setUpFor(const MainSetUp& m, double k, double cutDegrees, char16_t separator,
+                              NoSetUp& why) {
     why = NoSetUp::TooLarge;
-    const std::optional<Extended> extended = thicknessForKerf(static_cast<double>(cutDegrees), k);
+    const std::optional<Extended> extended = thicknessForKerf(cutDegrees, k);
     const double thickness = extended ? extended->toDouble() : 0;
     if (!(thickness > 0) || !std::isfinite(thickness))
         return std::nullopt;
@@ -217,15 +246,14 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegre
                numberToText(s.Anschlag, separator) == fenceText;
     };
 
-    if (!(thickness * 10000 < largestUnits))
+    if (!(Extended(thickness) * 10000_ext < largestUnits))
         return std::nullopt;
     why = NoSetUp::NoBlade;
-    double scale = 100;
-    for (int decimals = 2; decimals <= 4; ++decimals, scale *= 10) {
-        const double units = std::round(thickness * scale);
+    Extended scale = 100_ext;
+    for (int decimals = 2; decimals <= 4; ++decimals, scale = scale * 10_ext) {
         // Next to a hundredth's edge the nearest text may land on its other side, where one of
         // its neighbours does not.
-        const auto n = static_cast<long long>(units);
+        const long long n = nearestInteger(Extended(thickness) * scale);
         const std::array<long long, 5> nearest{n, n - 1, n + 1, n - 2, n + 2};
         const std::size_t tries = decimals < 4 ? 1 : nearest.size();
         for (std::size_t i = 0; i < tries; ++i) {
@@ -238,7 +266,41 @@ std::optional<SetUp> setUpFor(const MainSetUp& m, double k, long double cutDegre
                 return SetUp{s->dicke, exact->Schnitt, exact->Anschlag};
         }
     }
+    const long long nearest =
+        std::max<long long>(nearestInteger(Extended(thickness) * 10000_ext), 1);
+    const std::optional<SetUp> s = recalculated(m, fixedText(nearest, 4, separator), separator);
+    if (s && withinAHundredth(s->Schnitt, exact->Schnitt) &&
+        withinAHundredth(s->Anschlag, exact->Anschlag))
+        return s;
     return std::nullopt;
+}
+
+// The digits after the decimal symbol of a number as typed, up to an exponent: "95,398" -> 3.
+int decimalsOf(std::u16string_view text, char16_t separator) {
+    const std::size_t point = text.find(separator);
+    if (point == std::u16string_view::npos)
+        return 0;
+    const std::u16string_view after = text.substr(point + 1);
+    const auto notADigit = [](char16_t c) { return c < u'0' || c > u'9'; };
+    return static_cast<int>(std::find_if(after.begin(), after.end(), notADigit) - after.begin());
+}
+
+// The bound, above zero, that a refused value is not under, as a line names it: with as many
+// decimals as the measures were typed with, two to six. For readings of a caliper that is the
+// bound itself; where rounding still puts it above the refused value, it is one unit lower, so
+// that the value as typed is never under the bound as written.
+std::u16string boundText(double bound, double refusedValue, int decimals, char16_t separator) {
+    Extended scale = 1_ext;
+    for (int i = 0; i < decimals; ++i)
+        scale = scale * 10_ext;
+    const Extended units = Extended(bound) * scale;
+    if (!(units >= 0_ext && units < largestUnits))
+        return writeNumber(bound, separator);
+    const long long n = nearestInteger(units);
+    const std::u16string text = fixedText(n, decimals, separator);
+    if (n > 0 && readNumber(text, separator).value > refusedValue)
+        return fixedText(n - 1, decimals, separator);
+    return text;
 }
 
 } // namespace
@@ -322,31 +384,37 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
                                u"breiter; prüfen Sie die Maße.");
     // The top of the fence half and of the other half, both on the piece's top face: a cut that
     // left the piece through a side has no such top.
-    if (top && !(aTop < B - *k))
+    const double topBound = (Extended(B) - Extended(*k)).toDouble();
+    const auto typedDecimals = [&] {
+        int most = 2;
+        for (std::u16string_view text : in.texts)
+            most = std::max(most, decimalsOf(text, sep));
+        return std::min(most, 6);
+    };
+    if (top && !(aTop < topBound))
         return refused(result, quoted(Probemass::AnschlagOben) + u" muss über null und unter " +
-                                   writeNumber(B - *k, sep) +
+                                   boundText(topBound, aTop, typedDecimals(), sep) +
                                    u" mm (Breite minus Schnittbreite) liegen.");
 
     // The lean, toward the fence counted positive: "nach rechts", or the fence half narrower on
     // top. The main window's angle is what the user means to cut; the top face tells what the
     // saw really cut, once it differs by more than a caliper can tell.
-    const long double mainLean = static_cast<long double>(R) * W;
+    const Extended mainLean = Extended(R) * Extended(W);
     std::optional<Lean> realLean;
     if (top) {
-        const long double measuredLean =
-            std::atan((a - static_cast<long double>(aTop)) / H) / degree;
-        result.angle = u"Tatsächlicher Winkel: " + writeAngle(std::abs(measuredLean), sep);
-        const long double expectedTop = a - H * std::tan(mainLean * degree);
-        if (beyondCaliper(static_cast<double>(aTop - expectedTop))) {
+        const Extended fall = Extended(a) - Extended(aTop);
+        const Extended measuredLean = degreesOf(arctangent(fall / Extended(H)));
+        result.angle = u"Tatsächlicher Winkel: " + writeAngle(measuredLean, sep);
+        const Extended expectedTop = Extended(a) - Extended(H) * tangent(radians(mainLean));
+        if (beyondCaliper((Extended(aTop) - expectedTop).toDouble())) {
             // The other way only when the top face shows a lean at all.
-            const bool otherWay = mainLean * measuredLean < 0 && beyondCaliper(a - aTop);
+            const bool otherWay = mainLean * measuredLean < 0_ext && beyondCaliper(fall.toDouble());
             if (otherWay)
                 result.warning = u"Achtung: Das Sägeblatt war andersherum geneigt als im "
                                  u"Hauptfenster eingestellt; prüfen Sie die Richtung.";
-            else if (writeAngle(std::abs(measuredLean), sep) != writeAngle(std::abs(mainLean), sep))
-                result.warning = u"Achtung: Die Säge schnitt mit " +
-                                 writeAngle(std::abs(measuredLean), sep) + u" statt " +
-                                 writeAngle(std::abs(mainLean), sep) +
+            else if (writeAngle(measuredLean, sep) != writeAngle(mainLean, sep))
+                result.warning = u"Achtung: Die Säge schnitt mit " + writeAngle(measuredLean, sep) +
+                                 u" statt " + writeAngle(mainLean, sep) +
                                  u"; prüfen Sie die Winkelskala.";
             if (!result.warning.empty())
                 realLean = Lean{measuredLean, otherWay};
@@ -356,15 +424,16 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
     // The set-up for the next cut, at the main window's angle: the blade's real thickness, which
     // cut the kerf k at the angle the saw really cut, and the kerf and fence it gives there.
     NoSetUp why{};
-    const std::optional<SetUp> setUp =
-        setUpFor({R, H, B, W}, *k, realLean ? std::abs(realLean->degrees) : std::abs(W), sep, why);
+    const double cutDegrees = realLean ? std::abs(realLean->degrees.toDouble()) : std::abs(W);
+    const std::optional<SetUp> setUp = setUpFor({R, H, B, W}, *k, cutDegrees, sep, why);
     if (!setUp) {
         if (why == NoSetUp::TooLarge)
             return refused(result, std::u16string(tooLarge));
         return refused(result, u"Bei diesem Winkel ergibt keine Sägeblattdicke die gemessene "
                                u"Schnittbreite; prüfen Sie den Winkel im Hauptfenster.");
     }
-    if (!(std::abs(H * std::tan(static_cast<long double>(W) * degree)) < B - setUp->Schnitt))
+    const Extended sideways = Extended(H) * tangent(radians(Extended(W)));
+    if (!((sideways.signBit() ? -sideways : sideways) < Extended(B) - Extended(setUp->Schnitt)))
         return refused(result, u"Der Winkel im Hauptfenster ist zu steil: der Schnitt träte "
                                u"seitlich aus dem Werkstück aus.");
     const std::optional<double> delta = shown(Extended(setUp->Anschlag) - Extended(a));
@@ -382,14 +451,14 @@ ProbeschnittResult evaluateProbeschnitt(const ProbeschnittInputs& in) {
     if (!realLean) {
         result.fence = fenceRight ? u"Der Anschlag stimmt." : move;
     } else {
-        const auto direction = [&](long double lean) -> std::u16string {
+        const auto direction = [&](Extended lean) -> std::u16string {
             if (!realLean->otherWay)
                 return u"";
-            return lean < 0 ? u" nach links" : u" nach rechts";
+            return lean < 0_ext ? u" nach links" : u" nach rechts";
         };
-        result.fence = u"Stellen Sie die Säge auf " + writeAngle(std::abs(mainLean), sep) +
+        result.fence = u"Stellen Sie die Säge auf " + writeAngle(mainLean, sep) +
                        direction(mainLean) + u" (sie schnitt " +
-                       writeAngle(std::abs(realLean->degrees), sep) + direction(realLean->degrees) +
+                       writeAngle(realLean->degrees, sep) + direction(realLean->degrees) +
                        u"). Dann: Schnittbreite " + writeNumber(setUp->Schnitt, sep) + u" mm, " +
                        (fenceRight ? u"der Anschlag stimmt (" + fenceText + u" mm)." : move + u".");
     }

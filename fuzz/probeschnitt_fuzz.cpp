@@ -12,7 +12,11 @@
 // other lines or without one, when the thickness does not read back to a finite value above zero,
 // or when the call leaves a floating-point flag or the format record changed. With bit 5 it also
 // takes the thickness over: the main window's recalculation must then show exactly the kerf and
-// fence of the set-up that the section advised.
+// fence of the set-up that the section advised. Where the values are of a workshop's size (below
+// 10^6 mm), it aborts when the section finds no blade at an angle where a ten-thousandth of a
+// millimetre of blade moves the kerf by less than a hundredth (the nearest thickness of four
+// decimals then gives a set-up within a hundredth), and when it refuses the top face with a
+// bound that the value typed lies under.
 #include <teilwerk/calculation.h>
 #include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/numbertext.h>
@@ -24,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 using namespace teilwerk;
 using namespace teilwerk::form;
@@ -34,6 +40,26 @@ namespace {
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "probeschnitt_fuzz: %s\n", what);
     std::abort();
+}
+
+constexpr double workshopSize = 1e6;
+
+// The number a refusal names between these two texts, if it reads.
+std::optional<double> numberBetween(const std::u16string& line, std::u16string_view before,
+                                    std::u16string_view after, char16_t separator) {
+    const std::size_t from = line.find(before);
+    if (from == std::u16string::npos)
+        return std::nullopt;
+    const std::size_t start = from + before.size();
+    const std::size_t end = line.find(after, start);
+    if (end == std::u16string::npos)
+        return std::nullopt;
+    try {
+        return textToNumber(std::u16string_view(line).substr(start, end - start), separator)
+            .toDouble();
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
 }
 
 bool showsNoNumberThatIsNot(const std::u16string& line) {
@@ -124,6 +150,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t point = r.thickness->find(separator);
         if (point == std::u16string::npos || r.thickness->size() - point - 1 > 4)
             fail("a thickness with no decimals or more than four");
+    }
+    const bool available = !(flags & 14) && std::isfinite(mainValues[0]) &&
+                           std::isfinite(mainValues[1]) && std::isfinite(mainValues[2]);
+    const bool workshop = available && std::abs(mainValues[0]) < workshopSize &&
+                          std::abs(mainValues[1]) < workshopSize;
+    if (workshop && r.refusal.find(u"keine Sägeblattdicke") != std::u16string::npos) {
+        const std::optional<Extended> step = kerfWidth(mainValues[2], 0.0001);
+        if (step && step->toDouble() < 0.009)
+            fail("no blade, where a ten-thousandth of blade moves the kerf by under a hundredth");
+    }
+    if (workshop && r.refusal.find(u"(Breite minus Schnittbreite)") != std::u16string::npos) {
+        const std::optional<double> bound = numberBetween(r.refusal, u"unter ", u" mm", separator);
+        try {
+            const double aTop = textToNumber(texts[2], separator).toDouble();
+            if (!bound || *bound > aTop)
+                fail("a top face refused with a bound that it lies under");
+        } catch (const EConvertError&) {
+            fail("a top face refused that does not read");
+        }
     }
     if (typed && r.setUp && !(flags & 14)) {
         CalcState state{};

@@ -9,7 +9,9 @@ sources and kept under version control.
   python3 tools/trig_reference.py tables > calc/trig_tables.h   the bits of 2/pi, pi/2, series
   python3 tools/trig_reference.py cases                         rows for tests/calc/trig_test.cpp
   python3 tools/trig_reference.py calc                          chosen recalculations, step by step
+  python3 tools/trig_reference.py atan                          rows for the arctangent's test
 """
+import math
 import sys
 from fractions import Fraction
 
@@ -256,6 +258,52 @@ def print_cases() -> None:
                                            hex_ext(checked_ext(t))))
 
 
+def atan_reference(x: Fraction) -> Fraction:
+    """atan x to about 2^-200 relative, for a finite x."""
+    if x == 0:
+        return x
+    if x < 0:
+        return -atan_reference(-x)
+    if x > 1:
+        return PI / 2 - atan_reference(1 / x)
+    g = 200 + max(0, -floor_log2(x)) + 200
+    one = 1 << g
+    big_y = x.numerator * one // x.denominator
+    # atan y = 2 atan(y / (1 + sqrt(1 + y^2))), three times: then y <= tan(pi/16) < 0.2
+    halvings = 3
+    for _ in range(halvings):
+        big_y = big_y * one // (one + math.isqrt(one * one + big_y * big_y))
+    total, term, k, z = 0, big_y, 1, big_y * big_y >> g
+    while term:
+        total += term // k if k % 4 == 1 else -(term // k)
+        term = term * z >> g
+        k += 2
+    return Fraction(total << halvings, one)
+
+
+def print_atan() -> None:
+    d = Fraction
+    two = Fraction(2)
+    for name, x in [
+            ("2^-33, below which atan x rounds to x", two ** -33),
+            ("1e-5", ext(d(1, 100000))),
+            ("0.1", ext(d(1, 10))),
+            ("0.4140625, the last without the shift", d(53, 128)),
+            ("0.4140625 + ulp, the first with it", d(53, 128) + two ** -65),
+            ("0.5", d(1, 2)),
+            ("a lean of about 32 degrees", ext(d(506, 800))),
+            ("1 - ulp", 1 - two ** -64),
+            ("1 + ulp", 1 + two ** -63),
+            ("tan 44 degrees", ext(reference(angle_radians(d(44)))[1])),
+            ("2", d(2)),
+            ("10", d(10)),
+            ("1e6", d(10**6)),
+            ("2^40", two ** 40),
+            ("largest double", (two ** 53 - 1) * two ** (1023 - 52)),
+    ]:
+        print('    {"%s", %s, %s},' % (name, hex_ext(x), hex_ext(checked_ext(atan_reference(x)))))
+
+
 def print_calc() -> None:
     print("pi_ext", hex_ext(PI_EXT), "excess", float(PI_EXT - PI))
     for degrees, thickness in [(d, Fraction(3)) for d in (45, 90, -90, 0, 180)] + [
@@ -280,4 +328,4 @@ def print_calc() -> None:
 
 
 if __name__ == "__main__":
-    {"tables": print_tables, "cases": print_cases, "calc": print_calc}[sys.argv[1]]()
+    {"tables": print_tables, "cases": print_cases, "calc": print_calc, "atan": print_atan}[sys.argv[1]]()

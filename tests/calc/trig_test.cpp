@@ -7,6 +7,7 @@
 
 namespace {
 
+using teilwerk::arctangent;
 using teilwerk::cosine;
 using teilwerk::Extended;
 using teilwerk::tangent;
@@ -90,4 +91,63 @@ TEST(Trig, ZeroKeepsItsSignAndNonFiniteArgumentsGiveNaN) {
         EXPECT_TRUE(cosine(x).isNaN());
         EXPECT_TRUE(tangent(x).isNaN());
     }
+}
+
+namespace {
+
+struct ArctangentCase {
+    const char* name;
+    Extended x, atan;
+};
+
+// Exact values rounded to the nearest extended value, from tools/trig_reference.py atan: the
+// ends of each range of the argument reduction and the leans a test cut measures.
+const ArctangentCase arctangentCases[] = {
+    {"2^-33, below which atan x rounds to x", 0x8p-36_ext, 0x8p-36_ext},
+    {"1e-5", 0xa.7c5ac471b478423p-20_ext, 0xa.7c5ac47034299fap-20_ext},
+    {"0.1", 0xc.ccccccccccccccdp-7_ext, 0xc.c1f1417166261d7p-7_ext},
+    {"0.4140625, the last without the shift", 0xd.4p-5_ext, 0xc.8fef3e686331221p-5_ext},
+    {"0.4140625 + ulp, the first with it", 0xd.400000000000001p-5_ext, 0xc.8fef3e686331222p-5_ext},
+    {"0.5", 0x8p-4_ext, 0xe.d63382b0dda7b45p-5_ext},
+    {"a lean of about 32 degrees", 0xa.1eb851eb851eb85p-4_ext, 0x9.060a0630d788975p-4_ext},
+    {"1 - ulp", 0xf.fffffffffffffffp-4_ext, 0xc.90fdaa22168c234p-4_ext},
+    {"1 + ulp", 0x8.000000000000001p-3_ext, 0xc.90fdaa22168c236p-4_ext},
+    {"tan 44 degrees", 0xf.7376129e92317fap-4_ext, 0xc.49808f98cc173efp-4_ext},
+    {"2", 0x8p-2_ext, 0x8.db70c975df22363p-3_ext},
+    {"10", 0xap+0_ext, 0xb.c4de960b0029c17p-3_ext},
+    {"1e6", 0xf.424p+16_ext, 0xc.90fd23ea5986741p-3_ext},
+    {"2^40", 0x8p+37_ext, 0xc.90fdaa220e8c235p-3_ext},
+    {"largest double", 0xf.ffffffffffff8p+1020_ext, 0xc.90fdaa22168c235p-3_ext},
+};
+
+// One unit in the last place of a normal extended value above 2^-16000.
+Extended ulpOf(Extended x) {
+    return Extended::fromBits(std::uint64_t{1} << 63,
+                              static_cast<std::uint16_t>((x.signExponent() & 0x7FFF) - 63));
+}
+
+} // namespace
+
+// Within two units of the nearest: the series and the reduction's steps each round once.
+TEST(Trig, ArctangentIsWithinTwoUnitsInTheLastPlace) {
+    for (const auto& tc : arctangentCases) {
+        SCOPED_TRACE(tc.name);
+        for (const Extended sign : {1_ext, -1_ext}) {
+            const Extended error = arctangent(sign * tc.x) - sign * tc.atan;
+            EXPECT_LE(error.signBit() ? -error : error, 2_ext * ulpOf(tc.atan))
+                << teilwerk::testing::hexOf(arctangent(sign * tc.x));
+        }
+    }
+    EXPECT_EQ(arctangent(1_ext), 0xc.90fdaa22168c235p-4_ext);
+}
+
+TEST(Trig, ArctangentKeepsTheSignOfZeroAndEndsAtTheRightAngles) {
+    EXPECT_EQ(arctangent(0_ext), 0_ext);
+    EXPECT_FALSE(arctangent(0_ext).signBit());
+    EXPECT_TRUE(arctangent(-0_ext).signBit());
+    using teilwerk::testing::infinity;
+    using teilwerk::testing::quietNaN;
+    EXPECT_EQ(arctangent(infinity<Extended>()), 0xc.90fdaa22168c235p-3_ext);
+    EXPECT_EQ(arctangent(-infinity<Extended>()), -0xc.90fdaa22168c235p-3_ext);
+    EXPECT_TRUE(arctangent(quietNaN<Extended>()).isNaN());
 }

@@ -230,6 +230,18 @@ TEST(Probeschnitt, WorkedExampleAndTheDirections) {
          u"",
          u"",
          u"0,004"},
+        // A kerf of 0,00004: the nearest text of four decimals is 0,0000, no blade at all; the
+        // least blade shows the same kerf and fence.
+        {"a kerf below half a ten-thousandth",
+         {u"100", u"20", u"0", nachLinks},
+         u"49,99998",
+         u"49,99998",
+         none,
+         kerf(u"0,00"),
+         stimmt,
+         u"",
+         u"",
+         u"0,0001"},
         // 4,9523 would show the fence a hundredth off: the ten-thousandth next to it does not.
         {"the ten-thousandth next to the nearest",
          {u"1000", u"1", u"60,2", nachLinks},
@@ -258,6 +270,47 @@ TEST(Probeschnitt, WorkedExampleAndTheDirections) {
          u"",
          u"",
          u"0,0802"},
+    };
+    for (const Shown& c : cases)
+        expectShown(c);
+}
+
+// Where the kerf and the fence of the exact set-up cross a hundredth's edge at the same
+// ten-thousandth of thickness, no thickness shows both: 2,1128 shows 2,52 and 78,36, 2,1129 shows
+// 2,53 and 78,35, and the exact one 2,53 and 78,36. The nearest of four decimals is taken, and the
+// lines name the kerf and fence the main window then shows.
+TEST(Probeschnitt, AKerfAndAFenceOnTheirEdgesAtOneThicknessStillGiveASetUp) {
+    const Shown cases[] = {
+        {"33,2 nach rechts",
+         {u"154", u"8", u"33,2", nachRechts},
+         u"78,40",
+         u"73,10",
+         u"73,34",
+         kerf(u"2,50"),
+         setTo(u"33,2°", u"32,3°", u"2,52", u"der Anschlag stimmt (78,36 mm)"),
+         angle(u"32,3"),
+         angleOff(u"32,3", u"33,2"),
+         u"2,1128"},
+        {"44 nach rechts",
+         {u"165", u"29", u"44", nachRechts},
+         u"93,68",
+         u"65,90",
+         u"64,54",
+         kerf(u"5,42"),
+         setTo(u"44,0°", u"45,1°", u"5,32", fence(u"0,16", weg, u"93,84")),
+         angle(u"45,1"),
+         angleOff(u"45,1", u"44,0"),
+         u"3,8233"},
+        {"23 nach links",
+         {u"302", u"19", u"23", nachLinks},
+         u"146,45",
+         u"153,82",
+         u"154,05",
+         kerf(u"1,73"),
+         setTo(u"23,0°", u"21,8°", u"1,75", fence(u"0,36", hin, u"146,09")),
+         angle(u"21,8"),
+         angleOff(u"21,8", u"23,0"),
+         u"1,6063"},
     };
     for (const Shown& c : cases)
         expectShown(c);
@@ -420,6 +473,15 @@ TEST(Probeschnitt, OneLineSaysWhyAndNothingElseIsShown) {
         {"a' exactly the width less the kerf", ok, u"38,10", u"57,30", u"95,40",
          "„Hälfte am Anschlag, oben“ muss über null und unter 95,40 mm (Breite minus "
          "Schnittbreite) liegen."},
+        // The bound is a + b = 95,396: written as typed, not rounded up to 95,40 above 95,398.
+        {"a' past the bound by less than a hundredth", ok, u"38,096", u"57,30", u"95,398",
+         "„Hälfte am Anschlag, oben“ muss über null und unter 95,396 mm (Breite minus "
+         "Schnittbreite) liegen."},
+        // With more decimals than a bound is written with, it is rounded down to stay at or
+        // below the value: 95,3960006 to six decimals would be 95,396001.
+        {"a' past a bound of seven decimals", ok, u"38,0960006", u"57,30", u"95,3960008",
+         "„Hälfte am Anschlag, oben“ muss über null und unter 95,396000 mm (Breite minus "
+         "Schnittbreite) liegen."},
         // 4,60 * cos 89,9° = 0,0080: a ten-thousandth more or less moves the kerf by 0,06.
         {"no blade at 89,9 degrees",
          {u"100", u"20", u"89,9", nachLinks},
@@ -577,6 +639,27 @@ TEST(ProbeschnittSection, TheTopFaceGivesOneSetUpForLinesAndButton) {
     // The set-up does not depend on the thickness it was taken with.
     const ProbeschnittResult before = section.result();
     EXPECT_EQ(section.mainChanged(form), before);
+}
+
+// Where no thickness shows the exact set-up's kerf 2,53 and fence 78,36 together, the button
+// gives the main window the set-up the lines name instead.
+TEST(ProbeschnittSection, TheButtonGivesTheSetUpNamedWhereNoThicknessShowsTheExactOne) {
+    Form form = createdForm();
+    form.inputChanged(Input::Winkel, u"33,2");
+    form.inputChanged(Input::Hoehe, u"8");
+    form.inputChanged(Input::Breite, u"154");
+    form.directionChanged(1);
+    ProbeschnittSection section;
+    section.textChanged(form, Probemass::AnschlagUnten, u"78,40");
+    section.textChanged(form, Probemass::GegenseiteUnten, u"73,10");
+    section.textChanged(form, Probemass::AnschlagOben, u"73,34");
+    ASSERT_TRUE(section.canTakeOver());
+    const ProbeschnittSetUp named = *section.result().setUp;
+    EXPECT_NE(section.result().fence.find(u"Schnittbreite " + named.Schnitt + u" mm"),
+              std::u16string::npos);
+    const FormUpdate update = form.inputChanged(Input::Dicke, *section.thickness());
+    EXPECT_EQ(update.text(Result::Schnitt), named.Schnitt);
+    EXPECT_EQ(update.text(Result::Anschlag), named.Anschlag);
 }
 
 TEST(ProbeschnittSection, AFieldThatDoesNotReadIsMarkedAndRefused) {

@@ -14,8 +14,10 @@
 // With the main window's width B, height H, angle W and direction R (-1 "nach links", +1 "nach
 // rechts"), and the lean L = R * W (toward the fence counted positive):
 //   kerf         k = B - a - b
-//   real angle   atan((a - a') / H), in degrees, signed as L. Where 45° would have put the top
-//                face, a - H * tan L, the measured a' is within what a caliper can tell (0,05 mm,
+//   real angle   atan((a - a') / H), in degrees, signed as L, by teilwerk::arctangent: like all
+//                of the section's arithmetic in the extended type, so that every build shows the
+//                same angle, warning and set-up. Where 45° would have put the top face,
+//                a - H * tan L, the measured a' is within what a caliper can tell (0,05 mm,
 //                to the thousandth) or the angles show alike with one decimal, the saw cut the
 //                main window's angle. Otherwise a warning: the saw cut another angle, or leaned
 //                the other way, but only when the top face shows a lean of more than 0,05 mm.
@@ -28,8 +30,13 @@
 //   thickness    that thickness as the main window's field takes it: two decimals, or three or
 //                four where the main window needs them to show the set-up's kerf and fence to the
 //                hundredth ("3,005" for a kerf of 4,25 at 45°, where "3,01" shows 4,26). Where no
-//                text of up to four decimals does, a blade all but flat near 90°, the section
-//                refuses.
+//                text of up to four decimals does, because the kerf and the fence cross their
+//                hundredths' edges at the same ten-thousandth, the set-up is that of the nearest
+//                thickness of four decimals, and the lines name the kerf and fence it shows, a
+//                hundredth off the exact ones at most (W 33,2, H 8, B 154, nach rechts, a 78,40,
+//                b 73,10, a' 73,34: the exact thickness shows 2,53 and 78,36; "2,1128" shows 2,52
+//                and 78,36, "2,1129" 2,53 and 78,35). Only where even that is more than a
+//                hundredth off, a blade all but flat near 90°, the section refuses.
 //   correction   D = F - a, F the set-up's fence. D > 0: the fence moves D away from the blade,
 //                D < 0: |D| toward it, shown in hundredths with the fence to set. While |D| is
 //                below 0,05 to the thousandth the fence is right: 0,049 is right, and a decimal
@@ -150,9 +157,13 @@ struct ProbeschnittResult {
 //   k not above zero             "Die Hälften sind zusammen so breit wie das Werkstück oder
 //                                 breiter; prüfen Sie die Maße."
 //   a' not below B - k           "„Hälfte am Anschlag, oben“ muss über null und unter 95,40 mm
-//                                 (Breite minus Schnittbreite) liegen."
+//                                 (Breite minus Schnittbreite) liegen." The bound has as many
+//                                 decimals as the measures were typed with (two to six), so that
+//                                 a' as typed is never under it: a "38,096", b "57,30",
+//                                 a' "95,398" gives "unter 95,396 mm", not the 95,40 it rounds to.
 //   no thickness of up to four   "Bei diesem Winkel ergibt keine Sägeblattdicke die gemessene
-//   decimals gives the set-up     Schnittbreite; prüfen Sie den Winkel im Hauptfenster."
+//   decimals comes within a       Schnittbreite; prüfen Sie den Winkel im Hauptfenster."
+//   hundredth of the set-up
 //   the set-up's cut leaves the  "Der Winkel im Hauptfenster ist zu steil: der Schnitt träte
 //   piece through a side          seitlich aus dem Werkstück aus."
 //   a value too large to work    "Mit so großen Werten lässt sich nicht rechnen."
