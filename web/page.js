@@ -370,7 +370,54 @@
 
   // ---- Start -------------------------------------------------------------------------------------
 
-  createTeilwerk().then(async (m) => {
+  // A page that cannot start says so, instead of staying blank and busy: the module's files
+  // missing or not reachable (a first visit without a network), or a browser without WebAssembly.
+  function failed(error) {
+    if (document.getElementById("fehler")) return;
+    const withoutWasm = typeof WebAssembly !== "object";
+    const message = withoutWasm
+      ? "Dieser Browser kann Teilwerk nicht ausführen, ihm fehlt WebAssembly. " +
+        "Bitte die Seite in einem aktuellen Browser öffnen."
+      : "Teilwerk konnte nicht geladen werden. Bitte die Seite mit Netzverbindung neu laden; " +
+        "hilft das nicht, die Seite in einem aktuellen Browser öffnen.";
+    const button = el("button", { type: "button" }, ["Neu laden"]);
+    button.addEventListener("click", () => location.reload());
+    const main = $("fenster");
+    main.prepend(el("div", { id: "fehler", role: "alert" }, [el("p", {}, [message]), button]));
+    main.removeAttribute("aria-busy");
+    document.documentElement.dataset.ready = "failed";
+    if (error) console.error(error);
+  }
+
+  // A page that a service worker served reloads itself when the worker of a new version takes
+  // over, so that it never runs beside files of another version, but only while that loses
+  // nothing: once anything was typed or chosen, the new version waits for the next visit.
+  let touched = false;
+  for (const type of ["input", "change"]) document.addEventListener(type, () => { touched = true; }, true);
+  if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (!touched) location.reload();
+    });
+  }
+
+  // The module's own bytes where the page carries them inline (the single-file page, opened from
+  // a disk, where nothing can be fetched); else teilwerk.js fetches teilwerk.wasm beside it.
+  function moduleOptions() {
+    const inline = document.getElementById("teilwerkWasm");
+    if (!inline) return {};
+    const text = inline.textContent.trim();
+    const bytes = Uint8Array.fromBase64
+      ? Uint8Array.fromBase64(text)
+      : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    inline.remove(); // its text is of no further use
+    return { wasmBinary: bytes };
+  }
+
+  if (typeof WebAssembly !== "object" || typeof createTeilwerk !== "function") {
+    failed(null);
+    return;
+  }
+  createTeilwerk(moduleOptions()).then(async (m) => {
     module = m;
     page = new module.Page(decimalSymbol());
     layout = page.layout();
@@ -429,7 +476,7 @@
       rehearsal.delete();
     });
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
-      navigator.serviceWorker.register("sw.js").catch(() => {});
+      navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {});
     }
-  });
+  }).catch(failed);
 })();

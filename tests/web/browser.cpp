@@ -197,7 +197,11 @@ std::string Browser::url(std::string_view path) const {
 }
 
 void Browser::open(std::string_view path) {
-    command("POST", "/session/" + m_session + "/url", {{"url", url(path)}});
+    openAddress(url(path));
+}
+
+void Browser::openAddress(const std::string& address) {
+    command("POST", "/session/" + m_session + "/url", {{"url", address}});
 }
 
 void Browser::waitUntilReady() {

@@ -57,6 +57,8 @@ class Browser {
     // The page's address on the local server.
     std::string url(std::string_view path = "") const;
     void open(std::string_view path = "");
+    // Opens any address, a file:// one too.
+    void openAddress(const std::string& address);
     // Ends the page's server: from now on nothing answers at its address.
     void stopServer() { m_server.reset(); }
     // Waits until the page has built its form from the module.

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// Writes the page as one file that opens from a disk, with no server and no network:
+//   node single.mjs SITE OUTPUT VERSION DATE
+// Style, scripts, the icon and the wide layout's fonts go inline, the module as base64 in a data
+// block that page.js hands to the module instead of fetching teilwerk.wasm. The policy allows
+// exactly these inline scripts and this style by their hashes: still no eval (WebAssembly itself
+// needs 'wasm-unsafe-eval'), nothing from any address. The file cannot update itself, so it
+// names its version.
+import { createHash } from "node:crypto";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+const [site, output, version, date] = process.argv.slice(2);
+const read = (name) => readFileSync(join(site, name));
+const text = (name) => read(name).toString("utf8");
+const dataUrl = (name, type) => `data:${type};base64,${read(name).toString("base64")}`;
+const hash = (s) => `'sha256-${createHash("sha256").update(s, "utf8").digest("base64")}'`;
+
+function replaceOnce(html, pattern, by) {
+  if (!pattern.test(html)) throw new Error(`single.mjs: ${pattern} not in index.html`);
+  return html.replace(pattern, () => by);
+}
+
+const style = text("page.css")
+  .replace(/url\("(tahoma(?:bd)?\.ttf)"\)/g, (_, font) => `url("${dataUrl(font, "font/ttf")}")`) +
+  "\n#version {\n  margin: 16px;\n  font-size: 13px;\n}\n";
+const scripts = [text("teilwerk.js"), text("page.js")];
+for (const s of [style, ...scripts]) {
+  if (/<\/(script|style)/i.test(s)) throw new Error("single.mjs: an inline part would end its element early");
+}
+
+const [day, month, year] = [date.slice(8, 10), date.slice(5, 7), date.slice(0, 4)];
+const policy = [
+  "default-src 'none'",
+  `script-src ${scripts.map(hash).join(" ")} 'wasm-unsafe-eval'`,
+  `style-src ${hash(style)}`,
+  "img-src data:",
+  "font-src data:",
+].join("; ");
+
+let html = text("index.html");
+html = replaceOnce(html, /<meta http-equiv="Content-Security-Policy"[^>]*>/,
+  `<meta http-equiv="Content-Security-Policy" content="${policy}">`);
+// A file has no manifest to install and nothing to fetch ahead.
+html = replaceOnce(html, /<link rel="manifest"[^>]*>\n/, "");
+html = replaceOnce(html, /<link rel="preload"[^>]*>\n/, "");
+html = replaceOnce(html, /href="icon\.svg"/, `href="${dataUrl("icon.svg", "image/svg+xml")}"`);
+html = replaceOnce(html, /<link rel="stylesheet" href="page\.css">/, `<style>${style}</style>`);
+html = replaceOnce(html, /<script src="teilwerk\.js" defer><\/script>\n<script src="page\.js" defer><\/script>\n/, "");
+// The scripts after the page's elements, where the deferred ones of the hosted page run too.
+html = replaceOnce(html, /<\/body>/,
+  `<footer id="version">Teilwerk ${version} vom ${day}.${month}.${year}. ` +
+  "Diese Datei aktualisiert sich nicht selbst; eine neue Version ist eine neue Datei.</footer>\n" +
+  `<script type="application/octet-stream" id="teilwerkWasm">${read("teilwerk.wasm").toString("base64")}</script>\n` +
+  scripts.map((s) => `<script>${s}</script>\n`).join("") + "</body>");
+writeFileSync(output, html);
