@@ -395,8 +395,15 @@
   let touched = false;
   for (const type of ["input", "change"]) document.addEventListener(type, () => { touched = true; }, true);
   if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
-    navigator.serviceWorker.addEventListener("controllerchange", () => {
-      if (!touched) location.reload();
+    let reloading = false;
+    const tookOver = () => {
+      if (touched || reloading) return;
+      reloading = true;
+      location.reload();
+    };
+    navigator.serviceWorker.addEventListener("controllerchange", tookOver);
+    navigator.serviceWorker.addEventListener("message", (ev) => {
+      if (ev.data === "teilwerk: took over") tookOver();
     });
   }
 

@@ -23,7 +23,11 @@ self.addEventListener("activate", (event) => {
     caches.keys()
       .then((keys) => Promise.all(keys.filter((k) => k.startsWith("teilwerk-") && k !== CACHE)
         .map((k) => caches.delete(k))))
-      .then(() => self.clients.claim()));
+      .then(() => self.clients.claim())
+      // The pages it took over learn it even where their scripts started only after the change
+      // of worker: a message waits for the page to listen, a controllerchange event does not.
+      .then(() => self.clients.matchAll({ type: "window" }))
+      .then((pages) => pages.forEach((page) => page.postMessage("teilwerk: took over"))));
 });
 
 // Each worker answers from its own cache only, so that one page's files all come from one

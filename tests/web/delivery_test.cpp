@@ -149,9 +149,14 @@ TEST(Delivery, AnUpdateReplacesTheWholePage) {
     };
     const fs::path a = version("A");
     const fs::path b = version("B");
-    const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
-    for (const fs::directory_entry& file : fs::directory_iterator(a))
-        fs::last_write_time(file.path(), dayAgo);
+    const fs::path c = version("C");
+    // Dated as releases are: a day apart, an hour apart (the server's dates count whole seconds,
+    // and it answers a revalidation by them).
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& [dir, age] :
+         {std::pair{a, std::chrono::hours(24)}, {b, std::chrono::hours(1)}})
+        for (const fs::directory_entry& file : fs::directory_iterator(dir))
+            fs::last_write_time(file.path(), now - age);
     // The server serves whatever "current" points to at each request.
     const fs::path current = scratch.path() / "current";
     fs::create_directory_symlink(a, current);
@@ -163,9 +168,12 @@ TEST(Delivery, AnUpdateReplacesTheWholePage) {
         [&] { return browser.script("return !!navigator.serviceWorker.controller").get<bool>(); },
         std::chrono::seconds(30)));
 
-    const fs::path next = scratch.path() / "next";
-    fs::create_directory_symlink(b, next);
-    fs::rename(next, current);
+    const auto serve = [&](const fs::path& dir) {
+        const fs::path next = scratch.path() / "next";
+        fs::create_directory_symlink(dir, next);
+        fs::rename(next, current);
+    };
+    serve(b);
 
     // The page running now, while it may be reloading itself.
     const auto runs = [&](const std::string& pageAndModule) {
@@ -188,8 +196,25 @@ TEST(Delivery, AnUpdateReplacesTheWholePage) {
     }
     ASSERT_TRUE(replaced) << "after two reloads: "
                           << browser.script("return [self.pageVersion, self.moduleVersion]").dump();
-    std::cout << "B's page after " << reloads << " reload(s)\n";
+    // The page reloads itself when the new worker takes over, as nothing was typed yet.
+    EXPECT_EQ(reloads, 1);
     EXPECT_EQ(fenceOfWorkedExample(browser), "37,88");
+
+    // Once something is typed, a version that comes while the page is open waits for the next
+    // visit: its worker takes over, but the page keeps what was typed.
+    serve(c);
+    browser.script("self.tookOver = false;"
+                   "navigator.serviceWorker.addEventListener('controllerchange',"
+                   "    () => { self.tookOver = true; });"
+                   "navigator.serviceWorker.getRegistration().then((r) => r.update());");
+    ASSERT_TRUE(browser.waitUntil(
+        [&] { return browser.script("return self.tookOver === true").get<bool>(); },
+        std::chrono::seconds(30)));
+    const Json kept =
+        browser.script("return {versions: self.pageVersion + self.moduleVersion,"
+                       "        width: document.getElementById('edBreite').value,"
+                       "        fence: document.querySelector('#edAnschlag .value').textContent};");
+    EXPECT_EQ(kept, Json({{"versions", "BB"}, {"width", "100"}, {"fence", "37,88"}}));
 }
 
 // A lone UTF-16 surrogate typed into a field stays in it as typed and marks it as a text that
@@ -214,7 +239,8 @@ TEST(Delivery, ALoneSurrogateStaysAsTypedAndMarksTheField) {
                                    "return {asTyped: f.value === " +
                                    typed +
                                    ","
-                                   "        units: [...f.value].map((c) => c.charCodeAt(0)),"
+                                   "        units: Array.from({length: f.value.length}, (_, i) => "
+                                   "f.value.charCodeAt(i)),"
                                    "        invalid: f.getAttribute('aria-invalid')};");
             return field["asTyped"].get<bool>() && field["invalid"] == "true";
         })) << field;
