@@ -177,7 +177,8 @@
   // keystroke would make the browser work out the page's styles again each time.
   const fonts = { picture: "", textHeight: 16 };
 
-  function place() {
+  // The picture's font, and with controls the places of the controls in the window's layout.
+  function place(controls = true) {
     const body = getComputedStyle(document.body);
     const px = parseFloat(body.fontSize), family = body.fontFamily;
     fonts.picture = fontOf(px, false, family);
@@ -187,6 +188,7 @@
     // captions do not fit at that height, in a fallback font, the form grows the layout.
     const h = Math.round((layout.designTextHeight * px) / layout.fontPixelSize);
     fonts.textHeight = h;
+    if (!controls) return;
     let measuring = ""; // a canvas parses the font anew on every assignment
     const placement = page.place(h, (c, height, boldPx) => {
       const font = fontOf(c.bold ? boldPx : px, c.bold, family);
@@ -436,7 +438,11 @@
     const px = parseFloat(getComputedStyle(document.body).fontSize);
     await Promise.all([document.fonts.load(fontOf(px, false)), document.fonts.load(fontOf(px, true))])
       .catch(() => {});
-    place();
+    // On a phone the controls stand in one column, and their places in the window's layout are
+    // of no use until the page is wide: they are worked out once the browser is idle, not
+    // before the first field takes input.
+    const narrow = !matchMedia("(min-width: 700px)").matches;
+    place(!narrow);
     refresh();
     $("fenster").removeAttribute("aria-busy");
     document.documentElement.dataset.ready = "1";
@@ -475,7 +481,9 @@
     // The browser compiles the module's code when it first runs: left alone, the first keystroke
     // would wait for the code that reads and recalculates it. A page of its own, never shown,
     // takes that keystroke while the browser is idle.
-    (window.requestIdleCallback || ((f) => setTimeout(f, 200)))(() => {
+    const whenIdle = window.requestIdleCallback || ((f) => setTimeout(f, 200));
+    if (narrow) whenIdle(() => place());
+    whenIdle(() => {
       const rehearsal = new module.Page(decimalSymbol());
       rehearsal.inputChanged("edBreite", "1005");
       rehearsal.view(-1);
