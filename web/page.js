@@ -409,17 +409,29 @@
     });
   }
 
-  // The module's own bytes where the page carries them inline (the single-file page, opened from
-  // a disk, where nothing can be fetched); else teilwerk.js fetches teilwerk.wasm beside it.
+  // The single-file page, opened from a disk where nothing can be fetched, carries its binaries
+  // as base64 in data blocks; each is read once and dropped.
+  function bytesOf(block) {
+    const text = block.textContent.trim();
+    block.remove();
+    return Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  }
+  // The module's own bytes where the page carries them; else teilwerk.js fetches teilwerk.wasm.
   function moduleOptions() {
     const inline = document.getElementById("teilwerkWasm");
-    if (!inline) return {};
-    const text = inline.textContent.trim();
-    const bytes = Uint8Array.fromBase64
-      ? Uint8Array.fromBase64(text)
-      : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-    inline.remove(); // its text is of no further use
-    return { wasmBinary: bytes };
+    return inline ? { wasmBinary: bytesOf(inline) } : {};
+  }
+  // The wide layout's font where the page carries it: after the scripts, so that a phone, which
+  // never shows it, does not wait for its bytes to be parsed before the form starts.
+  function inlineFonts() {
+    const parsed = document.readyState === "loading"
+      ? new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve, { once: true }))
+      : Promise.resolve();
+    return parsed.then(() => Promise.all([...document.querySelectorAll("script.teilwerkFont")].map((block) => {
+      const face = new FontFace("Tahoma", bytesOf(block), { weight: block.dataset.weight });
+      document.fonts.add(face);
+      return face.load();
+    }))).catch(() => {});
   }
 
   if (typeof WebAssembly !== "object" || typeof createTeilwerk !== "function") {
@@ -435,13 +447,14 @@
     build();
     readColours();
     // The layout is measured in the font it shows: wait for it (the wide layout's Tahoma).
+    const narrow = !matchMedia("(min-width: 700px)").matches;
+    if (!narrow) await inlineFonts();
     const px = parseFloat(getComputedStyle(document.body).fontSize);
     await Promise.all([document.fonts.load(fontOf(px, false)), document.fonts.load(fontOf(px, true))])
       .catch(() => {});
     // On a phone the controls stand in one column, and their places in the window's layout are
     // of no use until the page is wide: they are worked out once the browser is idle, not
     // before the first field takes input.
-    const narrow = !matchMedia("(min-width: 700px)").matches;
     place(!narrow);
     refresh();
     $("fenster").removeAttribute("aria-busy");
@@ -482,7 +495,7 @@
     // would wait for the code that reads and recalculates it. A page of its own, never shown,
     // takes that keystroke while the browser is idle.
     const whenIdle = window.requestIdleCallback || ((f) => setTimeout(f, 200));
-    if (narrow) whenIdle(() => place());
+    if (narrow) whenIdle(() => inlineFonts().then(() => place()));
     whenIdle(() => {
       const rehearsal = new module.Page(decimalSymbol());
       rehearsal.inputChanged("edBreite", "1005");

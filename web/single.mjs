@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Writes the page as one file that opens from a disk, with no server and no network:
 //   node single.mjs SITE OUTPUT VERSION DATE
-// Style, scripts, the icon and the wide layout's fonts go inline, the module as base64 in a data
-// block that page.js hands to the module instead of fetching teilwerk.wasm. The policy allows
+// Style, scripts and the icon go inline, the module and the wide layout's fonts as base64 in data
+// blocks that page.js hands to the module and to the browser instead of fetching them. The policy allows
 // exactly these inline scripts and this style by their hashes: still no eval (WebAssembly itself
 // needs 'wasm-unsafe-eval'), nothing from any address. The file cannot update itself, so it
 // names its version.
@@ -21,9 +21,13 @@ function replaceOnce(html, pattern, by) {
   return html.replace(pattern, () => by);
 }
 
-const style = text("page.css")
-  .replace(/url\("(tahoma(?:bd)?\.ttf)"\)/g, (_, font) => `url("${dataUrl(font, "font/ttf")}")`) +
+// The fonts not from the style (its parser would take every byte before the form could start)
+// but as data after the scripts, which page.js hands to the browser where the wide layout shows
+// them; a Tahoma of the system still comes first.
+const fonts = [["tahoma.ttf", "normal"], ["tahomabd.ttf", "bold"]];
+const style = text("page.css").replace(/,\s*url\("tahoma(?:bd)?\.ttf"\) format\("truetype"\)/g, "") +
   "\n#version {\n  margin: 16px;\n  font-size: 13px;\n}\n";
+if (/url\(/.test(style)) throw new Error("single.mjs: the style asks for a file");
 const scripts = [text("teilwerk.js"), text("page.js")];
 for (const s of [style, ...scripts]) {
   if (/<\/(script|style)/i.test(s)) throw new Error("single.mjs: an inline part would end its element early");
@@ -35,7 +39,6 @@ const policy = [
   `script-src ${scripts.map(hash).join(" ")} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
   "img-src data:",
-  "font-src data:",
 ].join("; ");
 
 let html = text("index.html");
@@ -52,5 +55,7 @@ html = replaceOnce(html, /<\/body>/,
   `<footer id="version">Teilwerk ${version} vom ${day}.${month}.${year}. ` +
   "Diese Datei aktualisiert sich nicht selbst; eine neue Version ist eine neue Datei.</footer>\n" +
   `<script type="application/octet-stream" id="teilwerkWasm">${read("teilwerk.wasm").toString("base64")}</script>\n` +
-  scripts.map((s) => `<script>${s}</script>\n`).join("") + "</body>");
+  scripts.map((s) => `<script>${s}</script>\n`).join("") +
+  fonts.map(([file, weight]) => `<script type="application/octet-stream" class="teilwerkFont" ` +
+    `data-weight="${weight}">${read(file).toString("base64")}</script>\n`).join("") + "</body>");
 writeFileSync(output, html);
