@@ -410,16 +410,18 @@
   }
 
   // The single-file page, opened from a disk where nothing can be fetched, carries its binaries
-  // as base64 in data blocks; each is read once and dropped.
+  // in data blocks, gzip-compressed (less for the browser to parse before the form starts) and in
+  // base64; each is read once and dropped.
   function bytesOf(block) {
     const text = block.textContent.trim();
     block.remove();
-    return Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
   }
   // The module's own bytes where the page carries them; else teilwerk.js fetches teilwerk.wasm.
-  function moduleOptions() {
+  async function moduleOptions() {
     const inline = document.getElementById("teilwerkWasm");
-    return inline ? { wasmBinary: bytesOf(inline) } : {};
+    return inline ? { wasmBinary: await bytesOf(inline) } : {};
   }
   // The wide layout's font where the page carries it: after the scripts, so that a phone, which
   // never shows it, does not wait for its bytes to be parsed before the form starts.
@@ -427,8 +429,8 @@
     const parsed = document.readyState === "loading"
       ? new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve, { once: true }))
       : Promise.resolve();
-    return parsed.then(() => Promise.all([...document.querySelectorAll("script.teilwerkFont")].map((block) => {
-      const face = new FontFace("Tahoma", bytesOf(block), { weight: block.dataset.weight });
+    return parsed.then(() => Promise.all([...document.querySelectorAll("script.teilwerkFont")].map(async (block) => {
+      const face = new FontFace("Tahoma", await bytesOf(block), { weight: block.dataset.weight });
       document.fonts.add(face);
       return face.load();
     }))).catch(() => {});
@@ -438,7 +440,7 @@
     failed(null);
     return;
   }
-  createTeilwerk(moduleOptions()).then(async (m) => {
+  moduleOptions().then(createTeilwerk).then(async (m) => {
     module = m;
     page = new module.Page(decimalSymbol());
     layout = page.layout();

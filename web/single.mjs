@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Writes the page as one file that opens from a disk, with no server and no network:
 //   node single.mjs SITE OUTPUT VERSION DATE
-// Style, scripts and the icon go inline, the module and the wide layout's fonts as base64 in data
-// blocks that page.js hands to the module and to the browser instead of fetching them. The policy allows
+// Style, scripts and the icon go inline, the module and the wide layout's fonts gzip-compressed
+// and in base64 in data blocks that page.js hands to the module and to the browser instead of
+// fetching them. The policy allows
 // exactly these inline scripts and this style by their hashes: still no eval (WebAssembly itself
 // needs 'wasm-unsafe-eval'), nothing from any address. The file cannot update itself, so it
 // names its version.
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { gzipSync } from "node:zlib";
 
 const [site, output, version, date] = process.argv.slice(2);
 const read = (name) => readFileSync(join(site, name));
 const text = (name) => read(name).toString("utf8");
 const dataUrl = (name, type) => `data:${type};base64,${read(name).toString("base64")}`;
+const packed = (name) => gzipSync(read(name), { level: 9 }).toString("base64");
 const hash = (s) => `'sha256-${createHash("sha256").update(s, "utf8").digest("base64")}'`;
 
 function replaceOnce(html, pattern, by) {
@@ -54,8 +57,8 @@ html = replaceOnce(html, /<script src="teilwerk\.js" defer><\/script>\n<script s
 html = replaceOnce(html, /<\/body>/,
   `<footer id="version">Teilwerk ${version} vom ${day}.${month}.${year}. ` +
   "Diese Datei aktualisiert sich nicht selbst; eine neue Version ist eine neue Datei.</footer>\n" +
-  `<script type="application/octet-stream" id="teilwerkWasm">${read("teilwerk.wasm").toString("base64")}</script>\n` +
+  `<script type="application/octet-stream" id="teilwerkWasm">${packed("teilwerk.wasm")}</script>\n` +
   scripts.map((s) => `<script>${s}</script>\n`).join("") +
   fonts.map(([file, weight]) => `<script type="application/octet-stream" class="teilwerkFont" ` +
-    `data-weight="${weight}">${read(file).toString("base64")}</script>\n`).join("") + "</body>");
+    `data-weight="${weight}">${packed(file)}</script>\n`).join("") + "</body>");
 writeFileSync(output, html);
