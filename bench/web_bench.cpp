@@ -63,25 +63,17 @@ double readyMs(Browser& browser) {
 class FloorSite {
   public:
     FloorSite() {
-        char dir[] = "/tmp/teilwerk-floor-XXXXXX";
-        if (!::mkdtemp(dir))
-            throw std::runtime_error("no temporary directory");
-        m_dir = dir;
-        std::ofstream(m_dir / "index.html")
+        std::ofstream(m_dir.path() / "index.html")
             << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                "<title>Boden</title>\n</head>\n<body>\n"
                "<label for=\"edBreite\">Breite [mm]:</label>\n<input id=\"edBreite\">\n"
                "</body>\n</html>\n";
     }
-    ~FloorSite() {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-    std::string path() const { return m_dir.string(); }
+    std::string path() const { return m_dir.path().string(); }
 
   private:
-    fs::path m_dir;
+    teilwerk::test::TemporaryDirectory m_dir;
 };
 
 double floorMs(const FloorSite& floor) {

@@ -17,37 +17,17 @@ namespace fs = std::filesystem;
 using teilwerk::test::Browser;
 using teilwerk::test::BrowserOptions;
 using teilwerk::test::Json;
+using teilwerk::test::TemporaryDirectory;
 
 constexpr const char* site = TEILWERK_WEB_SITE;
 constexpr const char* singleFile = TEILWERK_WEB_FILE;
 
-// A folder of its own for copies of the page, which a case may change; gone with the case.
-class Scratch {
-  public:
-    Scratch() {
-        char dir[] = "/tmp/teilwerk-site-XXXXXX";
-        if (!::mkdtemp(dir))
-            throw std::runtime_error("no temporary directory");
-        m_dir = dir;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    // A copy of the built page under that name.
-    fs::path copyOfSite(const std::string& name) const {
-        const fs::path to = m_dir / name;
-        fs::copy(site, to, fs::copy_options::recursive);
-        return to;
-    }
-    const fs::path& path() const { return m_dir; }
-
-  private:
-    fs::path m_dir;
-};
+// A copy of the built page under that name in dir, which a case may change.
+fs::path copyOfSite(const TemporaryDirectory& dir, const std::string& name) {
+    const fs::path to = dir.path() / name;
+    fs::copy(site, to, fs::copy_options::recursive);
+    return to;
+}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -98,8 +78,8 @@ TEST(Delivery, AStartThatFailsSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scratch scratch;
-        const fs::path copy = scratch.copyOfSite("site");
+        TemporaryDirectory scratch;
+        const fs::path copy = copyOfSite(scratch, "site");
         if (c.missingFile)
             fs::remove(copy / c.missingFile);
         Browser browser(copy.string());
@@ -131,9 +111,9 @@ TEST(Delivery, AStartThatFailsSaysSo) {
 // dates until its worker controls the page; then B, with other scripts and another cache name:
 // within two reloads B's page.js runs with B's teilwerk.js, and the page computes.
 TEST(Delivery, AnUpdateReplacesTheWholePage) {
-    Scratch scratch;
+    TemporaryDirectory scratch;
     const auto version = [&](const std::string& name) {
-        const fs::path dir = scratch.copyOfSite(name);
+        const fs::path dir = copyOfSite(scratch, name);
         writeFile(dir / "page.js",
                   readFile(dir / "page.js") + "\nself.pageVersion = '" + name + "';\n");
         writeFile(dir / "teilwerk.js",
