@@ -21,12 +21,15 @@
 //                16 ms; it reports nothing shorter)
 // Built by preset web (target web_bench, not part of the tests):
 //   cmake --build --preset web --target web_bench && build/web/tests/web/web_bench
+// TEILWERK_WEB_SITE=DIR measures the page built into DIR instead (another revision's, say); the
+// single file beside it, where there is one.
 #include "browser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -39,6 +42,11 @@ using teilwerk::test::BrowserOptions;
 using teilwerk::test::Json;
 
 constexpr double throttling = 4;
+
+std::string siteDir() {
+    const char* other = std::getenv("TEILWERK_WEB_SITE");
+    return other ? other : TEILWERK_WEB_SITE;
+}
 constexpr int rounds = 5;
 
 double median(std::vector<double> v) {
@@ -165,8 +173,8 @@ double warmStart(Browser& browser) {
     return readyMs(browser);
 }
 
-double fileStart(const std::string& file) {
-    const auto browser = slowBrowser(TEILWERK_WEB_SITE);
+double fileStart(const fs::path& file) {
+    const auto browser = slowBrowser(siteDir());
     browser->stopServer();
     browser->openAddress("file://" + fs::canonical(file).string());
     return readyMs(*browser);
@@ -179,7 +187,7 @@ void Start(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             floors.push_back(floorMs(floor));
-            const auto browser = slowBrowser(TEILWERK_WEB_SITE);
+            const auto browser = slowBrowser(siteDir());
             const Cold cold = coldLoad(*browser);
             colds.push_back(cold.ready);
             transferred.push_back(cold.transferred);
@@ -188,7 +196,9 @@ void Start(benchmark::State& state) {
             handlers.insert(handlers.end(), cold.handlers.begin(), cold.handlers.end());
             late += cold.late;
             warms.push_back(warmStart(*browser));
-            files.push_back(fileStart(TEILWERK_WEB_FILE));
+            const fs::path file = fs::path(siteDir()).parent_path() / "teilwerk.html";
+            if (fs::exists(file))
+                files.push_back(fileStart(file));
         }
         state.SetIterationTime(median(colds) / 1000);
     }
@@ -198,8 +208,10 @@ void Start(benchmark::State& state) {
     state.counters["cold_per_floor"] = median(colds) / f;
     state.counters["warm_ms"] = median(warms);
     state.counters["warm_per_floor"] = median(warms) / f;
-    state.counters["file_ms"] = median(files);
-    state.counters["file_per_floor"] = median(files) / f;
+    if (!files.empty()) {
+        state.counters["file_ms"] = median(files);
+        state.counters["file_per_floor"] = median(files) / f;
+    }
     state.counters["transferred_kB"] = median(transferred) / 1000;
     state.counters["gzip_kB"] = median(gzipped) / 1000;
     state.counters["keystroke_frame_ms"] = median(frames);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -254,15 +255,17 @@ TEST(Delivery, TheSingleFileWorksFromADiskOffline) {
                     fetched: performance.getEntriesByType('resource').map((r) => r.name),
                     version: v ? v.textContent : '',
                     versionShown: !!v && v.getBoundingClientRect().height > 0,
-                    font: getComputedStyle(document.body).fontFamily,
                     fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded')
                         .map((f) => f.family + ' ' + f.weight)};)");
         EXPECT_EQ(seen["refused"], Json::array());
         EXPECT_EQ(seen["fetched"], Json::array());
         EXPECT_EQ(seen["version"].get<std::string>().rfind("Teilwerk ", 0), 0U) << seen;
         EXPECT_TRUE(seen["versionShown"].get<bool>());
-        if (width >= 700) {
-            EXPECT_EQ(seen["fontsLoaded"].size(), 2U) << seen; // Tahoma and its bold, inline
+        if (width >= 700) { // the window font and its bold, from the file itself
+            for (const char* face : {"Tahoma normal", "Tahoma bold"}) {
+                const Json& loaded = seen["fontsLoaded"];
+                EXPECT_NE(std::find(loaded.begin(), loaded.end(), face), loaded.end()) << seen;
+            }
         }
     }
 }
