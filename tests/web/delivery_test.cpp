@@ -200,12 +200,12 @@ TEST(Delivery, AnUpdateReplacesTheWholePage) {
 
 // A lone UTF-16 surrogate typed into a field stays in it as typed and marks it as a text that
 // does not read, as on the desktop; the module neither pairs it with the next character nor
-// replaces it.
+// replaces it. A pair beside it (a character beyond the first 65536) stays a pair.
 TEST(Delivery, ALoneSurrogateStaysAsTypedAndMarksTheField) {
     Browser browser(site);
     browser.open();
     browser.waitUntilReady();
-    for (const char* text : {"1\\uD8005", "1\\uDC005", "\\uDBFF"}) {
+    for (const char* text : {"1\\uD8005", "1\\uDC005", "\\uDBFF", "1\\uD800\\uDC005"}) {
         SCOPED_TRACE(text);
         const std::string typed = "'" + std::string(text) + "'";
         browser.clear("edBreite");
