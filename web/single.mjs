@@ -3,10 +3,9 @@
 //   node single.mjs SITE OUTPUT VERSION DATE
 // Style, scripts and the icon go inline, the module and the wide layout's fonts gzip-compressed
 // and in base64 in data blocks that page.js hands to the module and to the browser instead of
-// fetching them. The policy allows
-// exactly these inline scripts and this style by their hashes: still no eval (WebAssembly itself
-// needs 'wasm-unsafe-eval'), nothing from any address. The file cannot update itself, so it
-// names its version.
+// fetching them. The policy allows exactly these inline scripts and this style by their hashes:
+// still no eval (WebAssembly itself needs 'wasm-unsafe-eval'), nothing from any address. The
+// file cannot update itself, so it names its version.
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -24,9 +23,9 @@ function replaceOnce(html, pattern, by) {
   return html.replace(pattern, () => by);
 }
 
-// The fonts not from the style (its parser would take every byte before the form could start)
+// The fonts not in the style (its parser would take every byte before the form could start)
 // but as data after the scripts, which page.js hands to the browser where the wide layout shows
-// them; a Tahoma of the system still comes first.
+// them; the style keeps only the system's own Tahoma.
 const fonts = [["tahoma.ttf", "normal"], ["tahomabd.ttf", "bold"]];
 const style = text("page.css").replace(/,\s*url\("tahoma(?:bd)?\.ttf"\) format\("truetype"\)/g, "") +
   "\n#version {\n  margin: 16px;\n  font-size: 13px;\n}\n";
