@@ -4,7 +4,9 @@
 #   teilwerk_<version>_amd64.deb   the Debian package, checked by lintian and the package test
 #   teilwerk-<version>-win32.exe   the Windows program, stripped, with its executable checked
 #   teilwerk-<version>-web.zip     the page's static files, to put on any web server
-#   SHA256SUMS                     the SHA-256 sums of all three (cd dist && sha256sum -c SHA256SUMS)
+#   teilwerk.html                  the whole page in one file, to open from a phone's or a computer's
+#                                  disk without a server (it names its version)
+#   SHA256SUMS                     the SHA-256 sums of all four (cd dist && sha256sum -c SHA256SUMS)
 # Installs missing Debian packages first (run as root). Builds no tests and no benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,13 +33,16 @@ exe_version=$(exiftool -s3 -ProductVersion "dist/$exe")
   { echo "release: $exe says version $exe_version, the package $version" >&2; exit 1; }
 
 cmake --preset wasm -B build/dist-web -DBUILD_TESTING=OFF >/dev/null
-NODE_PATH=/usr/share/nodejs cmake --build build/dist-web -j2 --target teilwerk_site
+NODE_PATH=/usr/share/nodejs cmake --build build/dist-web -j2 --target teilwerk_site teilwerk_single
 web=teilwerk-$version-web.zip
 # The files at the top of the archive, in
 # a fixed order and without the extra fields that would carry the builder's user and times.
 (cd build/dist-web/web/site && find . -type f | LC_ALL=C sort | zip -q -X -@ "../../../../dist/$web")
+cp build/dist-web/web/teilwerk.html dist/
+grep -q "Teilwerk $version vom" dist/teilwerk.html ||
+  { echo "release: teilwerk.html does not name version $version" >&2; exit 1; }
 
 cd dist
-sha256sum "teilwerk_${version}_amd64.deb" "$exe" "$web" >SHA256SUMS
+sha256sum "teilwerk_${version}_amd64.deb" "$exe" "$web" teilwerk.html >SHA256SUMS
 echo "release $version in dist/:"
 cat SHA256SUMS

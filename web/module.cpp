@@ -40,19 +40,10 @@ val str(std::u16string_view text) {
 }
 
 // A JavaScript string as UTF-16, unit by unit: a lone surrogate typed or pasted reaches the form
-// as it is, as it would from the desktop's edit fields.
+// as it is, as it would from the desktop's edit fields. (Through UTF-8, embind would pair it with
+// the next code unit and the form would read a character nobody typed.)
 std::u16string u16(const val& text) {
-    const std::string s = text.as<std::string>();
-    // Fast path: the text as UTF-8, which every string without a lone surrogate is.
-    try {
-        return teilwerk::fromUtf8(s);
-    } catch (const teilwerk::EUtf8Error&) {
-    }
-    std::u16string out;
-    const int length = text["length"].as<int>();
-    for (int i = 0; i < length; ++i)
-        out.push_back(static_cast<char16_t>(text.call<int>("charCodeAt", i)));
-    return out;
+    return text.as<std::u16string>();
 }
 
 val colour(form::FormColor c) {
@@ -122,19 +113,40 @@ std::string json(form::FormColor c) {
            std::to_string(c.blue) + "]";
 }
 
+// A JSON string of the text's code units: characters in UTF-8, a lone surrogate as its escape,
+// which JSON.parse turns back into that very code unit, so that the page writes a field's text
+// back as it was typed.
 std::string json(std::u16string_view text) {
     std::string out = "\"";
-    for (char c : teilwerk::toUtf8(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += c;
+    const auto escape = [&out](unsigned unit) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
+        out += buffer;
+    };
+    const auto isHigh = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto isLow = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    std::size_t run = 0; // the start of the text up to the next lone surrogate
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool paired =
+            i < text.size() && isHigh(text[i]) && i + 1 < text.size() && isLow(text[i + 1]);
+        const bool lone =
+            i < text.size() && !paired &&
+            (isHigh(text[i]) || (isLow(text[i]) && !(i > run && isHigh(text[i - 1]))));
+        if (i < text.size() && !lone)
+            continue;
+        for (char c : teilwerk::toUtf8(text.substr(run, i - run))) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                escape(static_cast<unsigned char>(c));
+            } else {
+                out += c;
+            }
         }
+        if (lone)
+            escape(text[i]);
+        run = i + 1;
     }
     return out + "\"";
 }

@@ -181,7 +181,8 @@
   // keystroke would make the browser work out the page's styles again each time.
   const fonts = { picture: "", textHeight: 16 };
 
-  function place() {
+  // The picture's font, and with controls the places of the controls in the window's layout.
+  function place(controls = true) {
     const body = getComputedStyle(document.body);
     const px = parseFloat(body.fontSize), family = body.fontFamily;
     fonts.picture = fontOf(px, false, family);
@@ -191,6 +192,7 @@
     // captions do not fit at that height, in a fallback font, the form grows the layout.
     const h = Math.round((layout.designTextHeight * px) / layout.fontPixelSize);
     fonts.textHeight = h;
+    if (!controls) return;
     let measuring = ""; // a canvas parses the font anew on every assignment
     const placement = page.place(h, (c, height, boldPx) => {
       const font = fontOf(c.bold ? boldPx : px, c.bold, family);
@@ -229,18 +231,22 @@
     }
   }
 
+  // The window's layout, as page.css shows it: a wide screen with a mouse, or none.
+  const wide = matchMedia("(min-width: 700px) and (pointer: fine), (min-width: 700px) and (pointer: none)");
+
   // The page laid out for the size it has now, as a fresh page at that size: a turned phone or a
   // window resized across the layouts' border changes the font, and the wide layout's places
   // and the picture's text follow the font. Measured in the font shown, so it waits for it (the
   // wide layout's Tahoma); a size change meanwhile lays out again after it.
   let layoutsAsked = 0;
-  async function layOut() {
+  async function layOut(controls = true) {
     const asked = ++layoutsAsked;
+    if (wide.matches) await inlineFonts();
     const px = parseFloat(getComputedStyle(document.body).fontSize);
     await Promise.all([document.fonts.load(fontOf(px, false)), document.fonts.load(fontOf(px, true))])
       .catch(() => {});
     if (asked !== layoutsAsked) return false;
-    place();
+    place(controls);
     fonts.pictureWidth = 0; // measured again by the next paint
     return true;
   }
@@ -408,7 +414,77 @@
 
   // ---- Start -------------------------------------------------------------------------------------
 
-  createTeilwerk().then(async (m) => {
+  // A page that cannot start says so, instead of staying blank and busy: the module's files
+  // missing or not reachable (a first visit without a network), or a browser without WebAssembly.
+  function failed(error) {
+    if (document.getElementById("fehler")) return;
+    const withoutWasm = typeof WebAssembly !== "object";
+    const message = withoutWasm
+      ? "Dieser Browser kann Teilwerk nicht ausführen, ihm fehlt WebAssembly. " +
+        "Bitte die Seite in einem aktuellen Browser öffnen."
+      : "Teilwerk konnte nicht geladen werden. Bitte die Seite mit Netzverbindung neu laden; " +
+        "hilft das nicht, die Seite in einem aktuellen Browser öffnen.";
+    const button = el("button", { type: "button" }, ["Neu laden"]);
+    button.addEventListener("click", () => location.reload());
+    const main = $("fenster");
+    main.prepend(el("div", { id: "fehler", role: "alert" }, [el("p", {}, [message]), button]));
+    main.removeAttribute("aria-busy");
+    document.documentElement.dataset.ready = "failed";
+    if (error) console.error(error);
+  }
+
+  // A page that a service worker served reloads itself when the worker of a new version takes
+  // over, so that it never runs beside files of another version, but only while that loses
+  // nothing: once anything was typed or chosen, the new version waits for the next visit.
+  let touched = false;
+  for (const type of ["input", "change"]) document.addEventListener(type, () => { touched = true; }, true);
+  if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
+    let reloading = false;
+    const tookOver = () => {
+      if (touched || reloading) return;
+      reloading = true;
+      location.reload();
+    };
+    navigator.serviceWorker.addEventListener("controllerchange", tookOver);
+    navigator.serviceWorker.addEventListener("message", (ev) => {
+      if (ev.data === "teilwerk: took over") tookOver();
+    });
+  }
+
+  // The single-file page, opened from a disk where nothing can be fetched, carries its binaries
+  // in data blocks, gzip-compressed (less for the browser to parse before the form starts) and in
+  // base64; each is read once and dropped.
+  function bytesOf(block) {
+    const text = block.textContent.trim();
+    block.remove();
+    const packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+  }
+  // The module's own bytes where the page carries them; else teilwerk.js fetches teilwerk.wasm.
+  async function moduleOptions() {
+    const inline = document.getElementById("teilwerkWasm");
+    return inline ? { wasmBinary: await bytesOf(inline) } : {};
+  }
+  // The wide layout's font where the page carries it: after the scripts, so that a phone, which
+  // never shows it, does not wait for its bytes to be parsed before the form starts.
+  let fontsInlined = null; // once: the blocks are dropped as they are read
+  function inlineFonts() {
+    if (fontsInlined) return fontsInlined;
+    const parsed = document.readyState === "loading"
+      ? new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve, { once: true }))
+      : Promise.resolve();
+    return fontsInlined = parsed.then(() => Promise.all([...document.querySelectorAll("script.teilwerkFont")].map(async (block) => {
+      const face = new FontFace("Tahoma", await bytesOf(block), { weight: block.dataset.weight });
+      document.fonts.add(face);
+      return face.load();
+    }))).catch(() => {});
+  }
+
+  if (typeof WebAssembly !== "object" || typeof createTeilwerk !== "function") {
+    failed(null);
+    return;
+  }
+  moduleOptions().then(createTeilwerk).then(async (m) => {
     module = m;
     page = new module.Page(decimalSymbol());
     layout = page.layout();
@@ -416,7 +492,11 @@
     document.title = layout.caption;
     build();
     readColours();
-    await layOut();
+    // On a phone the controls stand in one column, and their places in the window's layout are
+    // of no use until the page is wide: they are worked out once the browser is idle, not
+    // before the first field takes input.
+    const narrow = !wide.matches;
+    await layOut(!narrow);
     refresh();
     keepResultsInView(true);
     $("fenster").removeAttribute("aria-busy");
@@ -464,7 +544,9 @@
     // The browser compiles the module's code when it first runs: left alone, the first keystroke
     // would wait for the code that reads and recalculates it. A page of its own, never shown,
     // takes that keystroke while the browser is idle.
-    (window.requestIdleCallback || ((f) => setTimeout(f, 200)))(() => {
+    const whenIdle = window.requestIdleCallback || ((f) => setTimeout(f, 200));
+    if (narrow) whenIdle(() => inlineFonts().then(() => layOut()).then((done) => { if (done) paint(); }));
+    whenIdle(() => {
       const rehearsal = new module.Page(decimalSymbol());
       rehearsal.inputChanged("edBreite", "1005");
       rehearsal.view(-1);
@@ -472,7 +554,7 @@
       rehearsal.delete();
     });
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
-      navigator.serviceWorker.register("sw.js").catch(() => {});
+      navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(() => {});
     }
-  });
+  }).catch(failed);
 })();

@@ -60,6 +60,18 @@ Child::~Child() {
     ::waitpid(m_pid, nullptr, 0);
 }
 
+TemporaryDirectory::TemporaryDirectory() {
+    char dir[] = "/tmp/teilwerk-test-XXXXXX";
+    if (!::mkdtemp(dir))
+        throw std::runtime_error("no temporary directory");
+    m_path = dir;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
 int freePort() {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -197,7 +209,11 @@ std::string Browser::url(std::string_view path) const {
 }
 
 void Browser::open(std::string_view path) {
-    command("POST", "/session/" + m_session + "/url", {{"url", url(path)}});
+    openAddress(url(path));
+}
+
+void Browser::openAddress(const std::string& address) {
+    command("POST", "/session/" + m_session + "/url", {{"url", address}});
 }
 
 void Browser::waitUntilReady() {

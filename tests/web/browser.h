@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,19 @@ class Child {
 
   private:
     pid_t m_pid = -1;
+};
+
+// A new directory under /tmp, removed with all it holds when this goes.
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+  private:
+    std::filesystem::path m_path;
 };
 
 // A free TCP port on 127.0.0.1 at the moment of asking.
@@ -57,6 +71,8 @@ class Browser {
     // The page's address on the local server.
     std::string url(std::string_view path = "") const;
     void open(std::string_view path = "");
+    // Opens any address, a file:// one too.
+    void openAddress(const std::string& address);
     // Ends the page's server: from now on nothing answers at its address.
     void stopServer() { m_server.reset(); }
     // Waits until the page has built its form from the module.

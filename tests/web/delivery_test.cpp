@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+// How the page reaches the user, and what it does when that goes wrong: a start without the
+// module's files or without WebAssembly, a new version served over an old one that the browser
+// still holds, the page as one file opened from a disk with the network off, and a field's text
+// on its way into the module.
+#include "browser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using teilwerk::test::Browser;
+using teilwerk::test::BrowserOptions;
+using teilwerk::test::Json;
+using teilwerk::test::TemporaryDirectory;
+
+constexpr const char* site = TEILWERK_WEB_SITE;
+constexpr const char* singleFile = TEILWERK_WEB_FILE;
+
+// A copy of the built page under that name in dir, which a case may change.
+fs::path copyOfSite(const TemporaryDirectory& dir, const std::string& name) {
+    const fs::path to = dir.path() / name;
+    fs::copy(site, to, fs::copy_options::recursive);
+    return to;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// What the page's policy refuses it, from the very start of each load.
+void recordRefusals(Browser& browser) {
+    browser.cdp("Page.addScriptToEvaluateOnNewDocument",
+                {{"source", "window.refused = [];"
+                            "document.addEventListener('securitypolicyviolation', (e) =>"
+                            "  window.refused.push(e.effectiveDirective + ' ' + e.blockedURI));"}});
+}
+
+// The worked example typed in: the fence the desktop windows show for it.
+std::string fenceOfWorkedExample(Browser& browser) {
+    browser.type("edHoehe", u"20");
+    browser.type("edBreite", u"100");
+    std::string fence;
+    browser.waitUntil([&] {
+        fence = browser.script("return document.querySelector('#edAnschlag .value').textContent;")
+                    .get<std::string>();
+        return fence == "37,88";
+    });
+    return fence;
+}
+
+// A start that fails says what happened and what to do, within a deadline, and the page is no
+// longer busy: never a blank page that waits for ever.
+TEST(Delivery, AStartThatFailsSaysSo) {
+    struct Case {
+        const char* name;
+        const char* missingFile; // removed from the site, or none
+        const char* beforeLoad;  // run before the page's own scripts, or none
+        const char* advice;      // what the message tells the user to do
+    };
+    const Case cases[] = {
+        {"module's binary missing", "teilwerk.wasm", nullptr, "neu laden"},
+        {"module's script missing", "teilwerk.js", nullptr, "neu laden"},
+        {"a browser without WebAssembly", nullptr, "delete window.WebAssembly;",
+         "aktuellen Browser"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory scratch;
+        const fs::path copy = copyOfSite(scratch, "site");
+        if (c.missingFile)
+            fs::remove(copy / c.missingFile);
+        Browser browser(copy.string());
+        if (c.beforeLoad)
+            browser.cdp("Page.addScriptToEvaluateOnNewDocument", {{"source", c.beforeLoad}});
+        browser.open();
+        Json shown;
+        const bool said = browser.waitUntil(
+            [&] {
+                shown = browser.script(R"(
+                    const m = document.getElementById('fehler');
+                    return m && {text: m.textContent, height: m.getBoundingClientRect().height,
+                                 busy: document.getElementById('fenster').getAttribute('aria-busy'),
+                                 role: m.getAttribute('role')};)");
+                return shown.is_object();
+            },
+            std::chrono::seconds(30));
+        ASSERT_TRUE(said) << "no message";
+        EXPECT_NE(shown["text"].get<std::string>().find(c.advice), std::string::npos) << shown;
+        EXPECT_GT(shown["height"].get<double>(), 0);
+        EXPECT_TRUE(shown["busy"].is_null());
+        EXPECT_EQ(shown["role"], "alert");
+    }
+}
+
+// A new version served over an old one replaces the whole page: the service worker fetches its
+// files past the browser's HTTP cache, which a server sending only a Last-Modified date (as
+// python's http.server does) lets the browser take as fresh. Version A is served with day-old
+// dates until its worker controls the page; then B, with other scripts and another cache name:
+// within two reloads B's page.js runs with B's teilwerk.js, and the page computes.
+TEST(Delivery, AnUpdateReplacesTheWholePage) {
+    TemporaryDirectory scratch;
+    const auto version = [&](const std::string& name) {
+        const fs::path dir = copyOfSite(scratch, name);
+        writeFile(dir / "page.js",
+                  readFile(dir / "page.js") + "\nself.pageVersion = '" + name + "';\n");
+        writeFile(dir / "teilwerk.js",
+                  readFile(dir / "teilwerk.js") + "\nself.moduleVersion = '" + name + "';\n");
+        std::string worker = readFile(dir / "sw.js");
+        const std::string cache = "const CACHE = \"teilwerk-";
+        const std::size_t at = worker.find(cache);
+        if (at == std::string::npos)
+            throw std::runtime_error("sw.js names no cache");
+        worker.insert(at + cache.size(), name + "-");
+        writeFile(dir / "sw.js", worker);
+        return dir;
+    };
+    const fs::path a = version("A");
+    const fs::path b = version("B");
+    const fs::path c = version("C");
+    // Dated as releases are: a day apart, an hour apart (the server's dates count whole seconds,
+    // and it answers a revalidation by them).
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& [dir, age] :
+         {std::pair{a, std::chrono::hours(24)}, {b, std::chrono::hours(1)}})
+        for (const fs::directory_entry& file : fs::directory_iterator(dir))
+            fs::last_write_time(file.path(), now - age);
+    // The server serves whatever "current" points to at each request.
+    const fs::path current = scratch.path() / "current";
+    fs::create_directory_symlink(a, current);
+
+    Browser browser(current.string());
+    browser.open();
+    browser.waitUntilReady();
+    ASSERT_TRUE(browser.waitUntil(
+        [&] { return browser.script("return !!navigator.serviceWorker.controller").get<bool>(); },
+        std::chrono::seconds(30)));
+
+    const auto serve = [&](const fs::path& dir) {
+        const fs::path next = scratch.path() / "next";
+        fs::create_directory_symlink(dir, next);
+        fs::rename(next, current);
+    };
+    serve(b);
+
+    // The page running now, while it may be reloading itself.
+    const auto runs = [&](const std::string& pageAndModule) {
+        try {
+            return browser
+                .script("return document.documentElement.dataset.ready === '1' &&"
+                        "  self.pageVersion + self.moduleVersion === arguments[0];",
+                        {pageAndModule})
+                .get<bool>();
+        } catch (const std::runtime_error&) {
+            return false; // between two documents
+        }
+    };
+    int reloads = 0;
+    bool replaced = false;
+    while (!replaced && reloads < 2) {
+        ++reloads;
+        browser.open();
+        replaced = browser.waitUntil([&] { return runs("BB"); }, std::chrono::seconds(30));
+    }
+    ASSERT_TRUE(replaced) << "after two reloads: "
+                          << browser.script("return [self.pageVersion, self.moduleVersion]").dump();
+    // The page reloads itself when the new worker takes over, as nothing was typed yet.
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(fenceOfWorkedExample(browser), "37,88");
+
+    // Once something is typed, a version that comes while the page is open waits for the next
+    // visit: its worker takes over, but the page keeps what was typed.
+    serve(c);
+    browser.script("self.tookOver = false;"
+                   "navigator.serviceWorker.addEventListener('controllerchange',"
+                   "    () => { self.tookOver = true; });"
+                   "navigator.serviceWorker.getRegistration().then((r) => r.update());");
+    ASSERT_TRUE(browser.waitUntil(
+        [&] { return browser.script("return self.tookOver === true").get<bool>(); },
+        std::chrono::seconds(30)));
+    const Json kept =
+        browser.script("return {versions: self.pageVersion + self.moduleVersion,"
+                       "        width: document.getElementById('edBreite').value,"
+                       "        fence: document.querySelector('#edAnschlag .value').textContent};");
+    EXPECT_EQ(kept, Json({{"versions", "BB"}, {"width", "100"}, {"fence", "37,88"}}));
+}
+
+// A lone UTF-16 surrogate typed into a field stays in it as typed and marks it as a text that
+// does not read, as on the desktop; the module neither pairs it with the next character nor
+// replaces it. A pair beside it (a character beyond the first 65536) stays a pair.
+TEST(Delivery, ALoneSurrogateStaysAsTypedAndMarksTheField) {
+    Browser browser(site);
+    browser.open();
+    browser.waitUntilReady();
+    for (const char* text : {"1\\uD8005", "1\\uDC005", "\\uDBFF", "1\\uD800\\uDC005"}) {
+        SCOPED_TRACE(text);
+        const std::string typed = "'" + std::string(text) + "'";
+        browser.clear("edBreite");
+        browser.script("const f = document.getElementById('edBreite'); f.focus();"
+                       "for (const unit of " +
+                       typed +
+                       ".split(''))"
+                       "  document.execCommand('insertText', false, unit);");
+        Json field;
+        EXPECT_TRUE(browser.waitUntil([&] {
+            field = browser.script("const f = document.getElementById('edBreite');"
+                                   "return {asTyped: f.value === " +
+                                   typed +
+                                   ","
+                                   "        units: Array.from({length: f.value.length}, (_, i) => "
+                                   "f.value.charCodeAt(i)),"
+                                   "        invalid: f.getAttribute('aria-invalid')};");
+            return field["asTyped"].get<bool>() && field["invalid"] == "true";
+        })) << field;
+    }
+}
+
+// The page as one file, opened from a disk with no server and the network off, on a phone and
+// on a wide screen (the window font inline): it computes, its policy refuses it nothing, and it
+// names its version, as it cannot update itself.
+TEST(Delivery, TheSingleFileWorksFromADiskOffline) {
+    ASSERT_TRUE(fs::exists(singleFile)) << singleFile;
+    for (const int width : {360, 1024}) {
+        SCOPED_TRACE(width);
+        BrowserOptions options;
+        options.width = width;
+        options.touch = width < 700;
+        Browser browser(site, options);
+        browser.stopServer();
+        browser.cdp("Network.enable");
+        browser.cdp("Network.emulateNetworkConditions", {{"offline", true},
+                                                         {"latency", 0},
+                                                         {"downloadThroughput", -1},
+                                                         {"uploadThroughput", -1}});
+        recordRefusals(browser);
+        browser.openAddress("file://" + fs::canonical(singleFile).string());
+        browser.waitUntilReady();
+        EXPECT_EQ(fenceOfWorkedExample(browser), "37,88");
+        const Json seen = browser.script(R"(
+            const v = document.getElementById('version');
+            return {refused: window.refused,
+                    fetched: performance.getEntriesByType('resource').map((r) => r.name),
+                    version: v ? v.textContent : '',
+                    versionShown: !!v && v.getBoundingClientRect().height > 0,
+                    fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded')
+                        .map((f) => f.family + ' ' + f.weight)};)");
+        EXPECT_EQ(seen["refused"], Json::array());
+        EXPECT_EQ(seen["fetched"], Json::array());
+        EXPECT_EQ(seen["version"].get<std::string>().rfind("Teilwerk ", 0), 0U) << seen;
+        EXPECT_TRUE(seen["versionShown"].get<bool>());
+        if (width >= 700) { // the window font and its bold, from the file itself
+            for (const char* face : {"Tahoma normal", "Tahoma bold"}) {
+                const Json& loaded = seen["fontsLoaded"];
+                EXPECT_NE(std::find(loaded.begin(), loaded.end(), face), loaded.end()) << seen;
+            }
+        }
+    }
+}
+
+} // namespace
