@@ -240,6 +240,8 @@ AccessibleText accessibleTextOf(HelpPart part, const SetupDrawing& drawing,
         return {u"Zeichnung des Schnitts", drawing.description};
     case HelpPart::Note:
         return {u"Hinweis zur Zeichnung", drawing.note};
+    case HelpPart::Warning:
+        return {u"Sicherheitshinweis", drawing.warning};
     case HelpPart::Text:
         break;
     }

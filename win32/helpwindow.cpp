@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -237,9 +238,11 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::For
     for (std::u16string_view paragraph : form::helpParagraphs())
         paragraphs += (paragraphs.empty() ? u"" : u"\r\n\r\n") + std::u16string(paragraph);
     m_note = make(u"");
+    m_warning = make(u"");
     m_helpText = make(paragraphs);
     ShowWindow(m_helpText, SW_SHOW);
     describe(m_note, form::accessibleTextOf(form::HelpPart::Note, {}));
+    describe(m_warning, form::accessibleTextOf(form::HelpPart::Warning, {}));
     describe(m_helpText, form::accessibleTextOf(form::HelpPart::Text, {}));
     createSection(instance);
     layOut();
@@ -438,6 +441,8 @@ void TfrmHilfe::layOut() {
     const int width = std::max(0, static_cast<int>(client.right) - 2 * margin);
     const bool withNote = GetWindowTextLengthW(m_note) > 0;
     const int noteHeight = withNote ? textHeightFor(m_note, width) : 0;
+    const bool withWarning = GetWindowTextLengthW(m_warning) > 0;
+    const int warningHeight = withWarning ? textHeightFor(m_warning, width) : 0;
     const int helpHeight = textHeightFor(m_helpText, width);
     // The picture takes what the texts leave.
     // The section at the bottom, its own height; the picture and texts above as before.
@@ -445,7 +450,8 @@ void TfrmHilfe::layOut() {
     const int above = std::max(0, static_cast<int>(client.bottom) - sectionHeight);
     layOutSection(margin, above - margin + spacing, width, sectionHeight - spacing);
     const int viewHeight = std::max(0, above - 2 * margin - spacing - helpHeight -
-                                           (withNote ? noteHeight + spacing : 0));
+                                           (withNote ? noteHeight + spacing : 0) -
+                                           (withWarning ? warningHeight + spacing : 0));
     int y = margin;
     MoveWindow(m_view->Handle(), margin, y, width, viewHeight, TRUE);
     y += viewHeight + spacing;
@@ -454,15 +460,27 @@ void TfrmHilfe::layOut() {
         y += noteHeight + spacing;
     }
     ShowWindow(m_note, withNote ? SW_SHOWNA : SW_HIDE);
+    if (withWarning) {
+        MoveWindow(m_warning, margin, y, width, warningHeight, TRUE);
+        y += warningHeight + spacing;
+    }
+    ShowWindow(m_warning, withWarning ? SW_SHOWNA : SW_HIDE);
     MoveWindow(m_helpText, margin, y, width, helpHeight, TRUE);
 }
 
 void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
-    if (utf16(teilwerk::win32::windowText(m_note)) != std::u16string_view(drawing.note)) {
-        SetWindowTextW(m_note, wide(drawing.note));
-        describe(m_note, form::accessibleTextOf(form::HelpPart::Note, drawing));
-        layOut();
+    bool moved = false;
+    for (const auto& [control, part, text] :
+         {std::tuple{m_note, form::HelpPart::Note, &drawing.note},
+          std::tuple{m_warning, form::HelpPart::Warning, &drawing.warning}}) {
+        if (utf16(teilwerk::win32::windowText(control)) != std::u16string_view(*text)) {
+            SetWindowTextW(control, wide(*text));
+            describe(control, form::accessibleTextOf(part, drawing));
+            moved = true;
+        }
     }
+    if (moved)
+        layOut();
     m_view->setDrawing(std::move(drawing));
     describe(m_view->Handle(), m_view->accessibleText());
 }

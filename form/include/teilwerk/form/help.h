@@ -43,12 +43,13 @@ FormRect helpWindowPlace(const FormRect& mainFrame, FormSize helpFrame, const Fo
                          int textHeight);
 
 // The parts of the help window a screen reader tells apart: the picture, the line under it that
-// says why the picture is greyed or schematic, and the help text. Each has a fixed name; its
-// description says what it shows: the set-up in words (which begins with the note when there is
-// one), the note, the help text. While the picture marks where a measure of the test cut is taken
-// (see measuredWidth), the picture's description ends with a sentence that names it:
+// says why the picture is greyed or schematic, the warning beside it, and the help text. Each has
+// a fixed name; its description says what it shows: the set-up in words (which begins with the
+// note and ends with the warning when there is one), the note, the warning, the help text. While
+// the picture marks where a measure of the test cut is taken (see measuredWidth), the picture's
+// description ends with a sentence that names it:
 //   "… Markiert: wo „Hälfte am Anschlag, unten“ gemessen wird."
-enum class HelpPart { Picture, Note, Text };
+enum class HelpPart { Picture, Note, Warning, Text };
 struct AccessibleText {
     std::u16string name, description;
     friend bool operator==(const AccessibleText&, const AccessibleText&) = default;
