@@ -176,8 +176,9 @@ class Painter {
 } // namespace
 
 FormSize helpWindowSize(int textHeight) {
+    // Room for a warning of five lines under the picture, which leaves the picture its height.
     return {scaled(520, textHeight, designTextHeight),
-            scaled(520, textHeight, designTextHeight) + probeschnittSectionHeight(textHeight)};
+            scaled(620, textHeight, designTextHeight) + probeschnittSectionHeight(textHeight)};
 }
 
 int probeschnittSectionHeight(int textHeight) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -85,8 +86,8 @@ double sgn(double v) {
 }
 
 // offsetPerHeight > 0: the band's top lies nearer the fence than its foot, as drawn. The fence
-// distance is taken where the set-up has one.
-std::u16string warningFor(double offsetPerHeight, std::optional<double> anschlag) {
+// distance counts where it is finite (a schematic drawing passes NaN).
+std::u16string warningFor(double offsetPerHeight, double anschlag) {
     std::u16string warning;
     // The half between blade and fence is held down by the blade above it: it binds, and the
     // teeth rising at the back throw it toward the user.
@@ -97,7 +98,7 @@ std::u16string warningFor(double offsetPerHeight, std::optional<double> anschlag
                   u"„nach links“.";
     // As the window shows it, to the hundredth: "120,00" is not less than 120 mm.
     static_assert(narrowHalfWidth == 120, "the advice names the width");
-    if (anschlag && std::round(*anschlag * 100) < narrowHalfWidth * 100) {
+    if (std::isfinite(anschlag) && std::round(anschlag * 100) < narrowHalfWidth * 100) {
         if (!warning.empty())
             warning += u' ';
         warning += u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie das "
@@ -154,12 +155,10 @@ SetupDrawing schematic(int richtung, std::u16string note) {
 
 SetupDrawing drawSetup(const SetupValues& v) {
     const double offsetPerHeight = v.Richtung * sgn(v.Hoehe) * std::tan(v.Winkel * degree);
-    const std::optional<double> anschlag =
-        std::isfinite(v.Anschlag) ? std::optional(v.Anschlag) : std::nullopt;
     if (std::u16string why = whyNotDrawable(v, offsetPerHeight); !why.empty()) {
         // Not to scale, but the user's set-up all the same: its warning.
         SetupDrawing d = schematic(v.Richtung, std::move(why));
-        warn(d, warningFor(offsetPerHeight, anschlag));
+        warn(d, warningFor(offsetPerHeight, v.Anschlag));
         return d;
     }
 
@@ -186,13 +185,13 @@ SetupDrawing drawSetup(const SetupValues& v) {
                     v.anschlagText + u" mm an der Tischoberfläche bis zur nahen Schnittkante, " +
                     u"Schnittbreite " + v.schnittText + u" mm, Werkstück " + v.breiteText +
                     u" mm breit und " + v.hoeheText + u" mm hoch.";
-    warn(d, warningFor(offsetPerHeight, anschlag));
+    warn(d, warningFor(offsetPerHeight, v.Anschlag));
     return d;
 }
 
 SetupDrawing schematicSetup(int richtung, std::u16string note) {
     SetupDrawing d = schematic(richtung, std::move(note));
-    warn(d, warningFor(richtung, std::nullopt));
+    warn(d, warningFor(richtung, std::numeric_limits<double>::quiet_NaN()));
     return d;
 }
 

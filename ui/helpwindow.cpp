@@ -142,6 +142,11 @@ TfrmHilfe::TfrmHilfe(QWidget* owner, const form::Form& form, TakeOver takeOver)
     m_warning->setObjectName(QStringLiteral("lbWarnung"));
     m_warning->setWordWrap(true);
     m_warning->setTextFormat(Qt::PlainText);
+    // In bold, so that it stands apart from the help text below it.
+    QFont bold = font();
+    bold.setBold(true);
+    m_warning->setFont(bold);
+    m_warning->setContentsMargins(0, 0, 0, form::scaled(8, m_textHeight, 16));
     m_warning->setVisible(false);
     QString paragraphs;
     for (std::u16string_view paragraph : form::helpParagraphs())

@@ -239,6 +239,14 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::For
         paragraphs += (paragraphs.empty() ? u"" : u"\r\n\r\n") + std::u16string(paragraph);
     m_note = make(u"");
     m_warning = make(u"");
+    // In bold, so that it stands apart from the help text below it.
+    LOGFONTW bold{};
+    if (GetObjectW(font, sizeof bold, &bold) == sizeof bold) {
+        bold.lfWeight = FW_BOLD;
+        m_boldFont = CreateFontIndirectW(&bold);
+    }
+    if (m_boldFont)
+        SendMessageW(m_warning, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont), FALSE);
     m_helpText = make(paragraphs);
     ShowWindow(m_helpText, SW_SHOW);
     describe(m_note, form::accessibleTextOf(form::HelpPart::Note, {}));
@@ -250,6 +258,11 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::For
 }
 
 TfrmHilfe::~TfrmHilfe() {
+    // The window and its controls go after this body: till then the warning keeps no deleted font.
+    if (m_warning && IsWindow(m_warning))
+        SendMessageW(m_warning, WM_SETFONT, 0, FALSE);
+    if (m_boldFont)
+        DeleteObject(m_boldFont);
     if (m_invalidBrush)
         DeleteObject(m_invalidBrush);
 }
@@ -422,7 +435,9 @@ void TfrmHilfe::createWindow(HINSTANCE instance, HWND owner) {
 int TfrmHilfe::textHeightFor(HWND control, int width) const {
     const std::wstring text = teilwerk::win32::windowText(control);
     HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, m_font);
+    // In the control's own font, which for the warning is bold.
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? font : m_font);
     RECT box{0, 0, width, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
@@ -442,7 +457,9 @@ void TfrmHilfe::layOut() {
     const bool withNote = GetWindowTextLengthW(m_note) > 0;
     const int noteHeight = withNote ? textHeightFor(m_note, width) : 0;
     const bool withWarning = GetWindowTextLengthW(m_warning) > 0;
-    const int warningHeight = withWarning ? textHeightFor(m_warning, width) : 0;
+    // With a paragraph's space below, apart from the help text.
+    const int warningHeight =
+        withWarning ? textHeightFor(m_warning, width) + form::scaled(8, m_textHeight, 16) : 0;
     const int helpHeight = textHeightFor(m_helpText, width);
     // The picture takes what the texts leave.
     // The section at the bottom, its own height; the picture and texts above as before.

@@ -150,6 +150,7 @@ class TfrmHilfe {
     std::unique_ptr<TSetupView> m_view;
     HWND m_note = nullptr;
     HWND m_warning = nullptr;
+    HFONT m_boldFont = nullptr; // the warning's: the font in bold, ours to delete
     HWND m_helpText = nullptr;
     const teilwerk::form::Form& m_form;
     TakeOver m_takeOverThickness;

@@ -602,8 +602,8 @@ TEST(HelpWindow, HasItsTitleAndSaysWhereTheFenceDistanceIsMeasured) {
 }
 
 TEST(HelpWindow, GrowsWithTheTextHeightAndOpensBesideTheMainWindow) {
-    EXPECT_EQ(helpWindowSize(16), (FormSize{520, 800}));
-    EXPECT_EQ(helpWindowSize(20), (FormSize{650, 1000}));
+    EXPECT_EQ(helpWindowSize(16), (FormSize{520, 900}));
+    EXPECT_EQ(helpWindowSize(20), (FormSize{650, 1125}));
     const FormRect screen{0, 0, 1280, 1024};
     const FormSize help{536, 599};
     const struct {

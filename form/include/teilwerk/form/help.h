@@ -27,8 +27,9 @@
 
 namespace teilwerk::form {
 
-// The help window's client area for the window font's text height: 520 x 800 at 16, 650 x 1000 at
-// 20. The picture and the help text take the upper 560 (700), the test cut's section the rest.
+// The help window's client area for the window font's text height: 520 x 900 at 16, 650 x 1125 at
+// 20. The picture, the lines under it (the note, the warning) and the help text take the upper
+// 620 (775), the test cut's section the rest.
 FormSize helpWindowSize(int textHeight);
 // The height of the test cut's section at the bottom of the help window, the spacing above it
 // included: 240 at 16, 300 at 20.
