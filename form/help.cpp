@@ -94,6 +94,10 @@ class Painter {
         // The workpiece's outline a little stronger, so that its halves read as one piece.
         if (shape.part == Part::Workpiece)
             op.penWidth = 1.5 * m_unit;
+        if (shape.part == Part::RightHalf && m_drawing.overFenceHalf && !m_picture.plain) {
+            op.ink = warningInk;
+            op.penWidth = 2 * m_unit;
+        }
     }
 
     // Extension lines from the points a little beyond the dimension line, the line with an

@@ -158,6 +158,7 @@ SetupDrawing drawSetup(const SetupValues& v) {
     if (std::u16string why = whyNotDrawable(v, offsetPerHeight); !why.empty()) {
         // Not to scale, but the user's set-up all the same: its warning.
         SetupDrawing d = schematic(v.Richtung, std::move(why));
+        d.overFenceHalf = offsetPerHeight > 0;
         warn(d, warningFor(offsetPerHeight, v.Anschlag));
         return d;
     }
@@ -185,12 +186,14 @@ SetupDrawing drawSetup(const SetupValues& v) {
                     v.anschlagText + u" mm an der Tischoberfläche bis zur nahen Schnittkante, " +
                     u"Schnittbreite " + v.schnittText + u" mm, Werkstück " + v.breiteText +
                     u" mm breit und " + v.hoeheText + u" mm hoch.";
+    d.overFenceHalf = offsetPerHeight > 0;
     warn(d, warningFor(offsetPerHeight, v.Anschlag));
     return d;
 }
 
 SetupDrawing schematicSetup(int richtung, std::u16string note) {
     SetupDrawing d = schematic(richtung, std::move(note));
+    d.overFenceHalf = richtung > 0;
     warn(d, warningFor(richtung, std::numeric_limits<double>::quiet_NaN()));
     return d;
 }

@@ -3,6 +3,7 @@
 // (in pixels, y down), its size and place, and what a screen reader is told.
 #include "setup_fixture.h"
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/help.h>
 #include <teilwerk/form/probeschnitt.h>
@@ -527,7 +528,8 @@ TEST_F(HelpPictureTest, AScreenReaderHearsTheSetUpAndAGreyedOneWithItsNoteFirst)
 // The warning beside the picture: the blade's top leaning toward the fence, however the signs of
 // direction, angle and height get it there; a fence distance below 120 mm (a push stick's rule),
 // either way. It goes with the set-up the picture shows: a greyed picture keeps its set-up's, a
-// schematic one without numbers can only say which way the blade leans.
+// schematic one without numbers can only say which way the blade leans. The picture draws the
+// half under the blade in red where it is in colour.
 TEST_F(HelpPictureTest, WarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
     const std::u16string over =
         u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am Anschlag; sie "
@@ -569,7 +571,17 @@ TEST_F(HelpPictureTest, WarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
             << toUtf8(d.description);
         EXPECT_EQ(accessibleTextOf(HelpPart::Warning, d),
                   (AccessibleText{u"Sicherheitshinweis", c.warning}));
+        // The picture points at the half under the blade, where it is drawn in colour.
+        const bool leansOver = c.warning.starts_with(u"Achtung");
+        EXPECT_EQ(d.overFenceHalf, leansOver);
+        const HelpPicture p = helpPicture(d, area, measure);
+        const DrawOp& half = onlyOp(p, Part::RightHalf, DrawOp::Kind::Polygon);
+        const bool marked = leansOver && !d.schematic;
+        EXPECT_EQ(half.ink, marked ? warningInk : d.schematic ? plainInk : sheetInk);
+        EXPECT_EQ(half.penWidth, marked ? 2 : 1);
     }
+    EXPECT_GE(contrastRatio(warningInk, sheetColor), 4.5);
+    EXPECT_GE(contrastRatio(warningInk, fillOf(Part::RightHalf)), 3);
 
     // Before there is a set-up: only the direction.
     for (int itemIndex : {0, 1}) {
@@ -589,6 +601,9 @@ TEST_F(HelpPictureTest, WarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
     ASSERT_TRUE(greyed.greyed);
     EXPECT_EQ(greyed.warning, over + u" " + narrow);
     EXPECT_EQ(greyed.description, greyed.note + u" " + current.description);
+    EXPECT_EQ(
+        onlyOp(helpPicture(greyed, area, measure), Part::RightHalf, DrawOp::Kind::Polygon).ink,
+        plainInk);
 }
 
 TEST(HelpWindow, HasItsTitleAndSaysWhereTheFenceDistanceIsMeasured) {

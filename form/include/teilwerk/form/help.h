@@ -81,6 +81,11 @@ inline constexpr FormColor plainInk{130, 130, 130};
 // Where a measure of the test cut is taken: a blue that stands apart from the ink and from both
 // halves' tints (contrast 7.5:1 on the paper, 4:1 on the halves).
 inline constexpr FormColor measureInk{0, 80, 180};
+// Where the blade leans over the half at the fence (SetupDrawing::overFenceHalf), that half's
+// outline, twice the pen, in a red that stands apart from the ink and the tints (contrast 6.6:1 on
+// the paper, 3.8:1 on the half), so that the warning under the picture points at it. Not on a
+// plain picture, whose parts are grey.
+inline constexpr FormColor warningInk{190, 0, 0};
 FormColor fillOf(Part part);
 FormColor faded(FormColor color);
 

@@ -84,6 +84,7 @@ struct SetupDrawing {
     // What to look out for at the saw with this set-up, or empty: the blade leaning over the half
     // at the fence, and a fence closer to the cut than a hand should go (see narrowHalfWidth).
     std::u16string warning;
+    bool overFenceHalf = false; // the blade's top leans over the half at the fence
     std::u16string description; // the set-up in words, for a screen reader; ends with the warning
 };
 
