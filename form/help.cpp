@@ -94,6 +94,10 @@ class Painter {
         // The workpiece's outline a little stronger, so that its halves read as one piece.
         if (shape.part == Part::Workpiece)
             op.penWidth = 1.5 * m_unit;
+        if (shape.part == Part::RightHalf && m_drawing.overFenceHalf && !m_picture.plain) {
+            op.ink = warningInk;
+            op.penWidth = 2 * m_unit;
+        }
     }
 
     // Extension lines from the points a little beyond the dimension line, the line with an
@@ -176,8 +180,9 @@ class Painter {
 } // namespace
 
 FormSize helpWindowSize(int textHeight) {
+    // Room for a warning of five lines under the picture, which leaves the picture its height.
     return {scaled(520, textHeight, designTextHeight),
-            scaled(520, textHeight, designTextHeight) + probeschnittSectionHeight(textHeight)};
+            scaled(620, textHeight, designTextHeight) + probeschnittSectionHeight(textHeight)};
 }
 
 int probeschnittSectionHeight(int textHeight) {
@@ -240,6 +245,8 @@ AccessibleText accessibleTextOf(HelpPart part, const SetupDrawing& drawing,
         return {u"Zeichnung des Schnitts", drawing.description};
     case HelpPart::Note:
         return {u"Hinweis zur Zeichnung", drawing.note};
+    case HelpPart::Warning:
+        return {u"Sicherheitshinweis", drawing.warning};
     case HelpPart::Text:
         break;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -84,6 +85,36 @@ double sgn(double v) {
     return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0;
 }
 
+// offsetPerHeight > 0: the band's top lies nearer the fence than its foot, as drawn. The fence
+// distance counts where it is finite (a schematic drawing passes NaN).
+std::u16string warningFor(double offsetPerHeight, double anschlag) {
+    std::u16string warning;
+    // The half between blade and fence is held down by the blade above it: it binds, and the
+    // teeth rising at the back throw it toward the user.
+    if (offsetPerHeight > 0)
+        warning = u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am "
+                  u"Anschlag; sie kann unter dem Blatt klemmen und zurückgeschleudert werden. "
+                  u"Setzen Sie den Anschlag besser auf die andere Seite des Sägeblatts, dann gilt "
+                  u"„nach links“.";
+    // As the window shows it, to the hundredth: "120,00" is not less than 120 mm.
+    static_assert(narrowHalfWidth == 120, "the advice names the width");
+    if (std::isfinite(anschlag) && std::round(anschlag * 100) < narrowHalfWidth * 100) {
+        if (!warning.empty())
+            warning += u' ';
+        warning += u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie das "
+                   u"Werkstück mit einem Schiebestock vor und verwenden Sie einen niedrigen "
+                   u"Hilfsanschlag.";
+    }
+    return warning;
+}
+
+// The warning said after the set-up in words, so that a screen reader tells it with the picture.
+void warn(SetupDrawing& d, std::u16string warning) {
+    d.warning = std::move(warning);
+    if (!d.warning.empty())
+        d.description += u' ' + d.warning;
+}
+
 // Table, fence and workpiece with the band for the given centre-line offset per unit of height.
 void drawParts(SetupDrawing& d, double b, double h, double s, double offsetPerHeight) {
     const double size = std::max(b, h);
@@ -109,12 +140,28 @@ void drawParts(SetupDrawing& d, double b, double h, double s, double offsetPerHe
     d.top = std::max(fenceHeight, h + 0.2 * size) + 0.05 * size;
 }
 
+// The schematic drawing without its warning.
+SetupDrawing schematic(int richtung, std::u16string note) {
+    SetupDrawing d;
+    d.schematic = true;
+    drawParts(d, 100, 40, 6, richtung * std::tan(30 * degree));
+    d.description =
+        u"Schematische Zeichnung, nicht maßstäblich: Sägeblatt " + leaning(richtung) + u". " + note;
+    d.note = std::move(note);
+    return d;
+}
+
 } // namespace
 
 SetupDrawing drawSetup(const SetupValues& v) {
     const double offsetPerHeight = v.Richtung * sgn(v.Hoehe) * std::tan(v.Winkel * degree);
-    if (std::u16string why = whyNotDrawable(v, offsetPerHeight); !why.empty())
-        return schematicSetup(v.Richtung, std::move(why));
+    if (std::u16string why = whyNotDrawable(v, offsetPerHeight); !why.empty()) {
+        // Not to scale, but the user's set-up all the same: its warning.
+        SetupDrawing d = schematic(v.Richtung, std::move(why));
+        d.overFenceHalf = offsetPerHeight > 0;
+        warn(d, warningFor(offsetPerHeight, v.Anschlag));
+        return d;
+    }
 
     const double b = v.Breite, h = std::abs(v.Hoehe), s = v.Schnitt;
     SetupDrawing d;
@@ -139,16 +186,15 @@ SetupDrawing drawSetup(const SetupValues& v) {
                     v.anschlagText + u" mm an der Tischoberfläche bis zur nahen Schnittkante, " +
                     u"Schnittbreite " + v.schnittText + u" mm, Werkstück " + v.breiteText +
                     u" mm breit und " + v.hoeheText + u" mm hoch.";
+    d.overFenceHalf = offsetPerHeight > 0;
+    warn(d, warningFor(offsetPerHeight, v.Anschlag));
     return d;
 }
 
 SetupDrawing schematicSetup(int richtung, std::u16string note) {
-    SetupDrawing d;
-    d.schematic = true;
-    drawParts(d, 100, 40, 6, richtung * std::tan(30 * degree));
-    d.description =
-        u"Schematische Zeichnung, nicht maßstäblich: Sägeblatt " + leaning(richtung) + u". " + note;
-    d.note = std::move(note);
+    SetupDrawing d = schematic(richtung, std::move(note));
+    d.overFenceHalf = richtung > 0;
+    warn(d, warningFor(richtung, std::numeric_limits<double>::quiet_NaN()));
     return d;
 }
 

@@ -4,6 +4,10 @@
 # 45°, height 20, width 100, "nach links", thickness 3,0; F1; the measures 38,10 and 57,30, and
 # optionally the top face.
 # Usage: scripts/screenshot-probeschnitt.sh OUTPUT.png EXECUTABLE [TOP-FACE]
+# DIRECTION=rechts picks "nach rechts"; MEASURES="..." types those measures instead, each into the
+# next field (MEASURES= types none, and the first field keeps the focus and its mark):
+#   DIRECTION=rechts MEASURES= scripts/screenshot-probeschnitt.sh docs/teilwerk-help-rechts.png \
+#     build/asan/app/teilwerk
 # Without a window manager the picture is the window's client area, without frame or title bar.
 set -euo pipefail
 if [[ $# -lt 2 || $# -gt 3 ]]; then
@@ -13,6 +17,8 @@ fi
 out=$1
 exe=$2
 top=${3:-}
+direction=${DIRECTION:-links}
+measures=${MEASURES-38,10 57,30}
 
 source "$(dirname "$0")/xapp.sh"
 # A German regional format: the decimal comma.
@@ -22,7 +28,8 @@ main=$(window_named 'Teilwerk')
 sleep 1
 # Without a window manager nothing gives the focus: the main window takes it when asked.
 xdotool windowfocus --sync "$main"
-# From "nach links": Tab to the thickness, then height and width.
+# "nach links" has the focus; Down checks "nach rechts". Tab to the thickness, then height and width.
+[[ "$direction" == links ]] || xdotool key Down
 xdotool key Tab Tab
 xdotool type --delay 50 '20'
 xdotool key Tab
@@ -31,9 +38,12 @@ xdotool key F1
 help=$(window_named 'Teilwerk.*Hilfe')
 sleep 1
 xdotool windowfocus --sync "$help"
-xdotool type --delay 50 '38,10'
-xdotool key Tab
-xdotool type --delay 50 '57,30'
+first=1
+for measure in $measures; do
+  [[ -n "$first" ]] || xdotool key Tab
+  first=
+  xdotool type --delay 50 "$measure"
+done
 if [[ -n "$top" ]]; then
   xdotool key Tab
   xdotool type --delay 50 "$top"

@@ -7,11 +7,17 @@
 # picture shows the mark of an invalid field on those colours.
 # Usage: scripts/screenshot-win32-probeschnitt.sh [OUTPUT.png] [win32|win64] [dark|high-contrast]
 # win64 is for machines whose kernel runs no 32-bit x86 programs (as scripts/test-win32.sh says).
+# DIRECTION=rechts picks "nach rechts"; MEASURES="..." types those measures instead of the two,
+# each into the next field (MEASURES= types none, and the first field keeps the focus and its mark):
+#   DIRECTION=rechts MEASURES= scripts/screenshot-win32-probeschnitt.sh \
+#     docs/teilwerk-win32-help-rechts.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/teilwerk-win32-help-probeschnitt.png}
 preset=${2:-win32}
 scheme=${3:-}
+direction=${DIRECTION:-links}
+measures=${MEASURES-38,10 57,30}
 command -v xdotool >/dev/null || { echo "xdotool is missing: apt-get install xdotool" >&2; exit 1; }
 
 cmake --preset "$preset" >/dev/null
@@ -46,9 +52,10 @@ window=$(find_window '^Teilwerk$')
 sleep 2 # the first paint
 
 # A click on the empty surface beside the heading activates the window, with "nach links"
-# focused: Tab to the thickness, then height and width.
+# focused (Down checks "nach rechts"): Tab to the thickness, then height and width.
 xdotool mousemove --window "$window" 300 20 click 1
 sleep 0.5
+[[ "$direction" == links ]] || xdotool key Down
 xdotool key Tab Tab
 xdotool type --delay 100 '20'
 xdotool key Tab
@@ -58,14 +65,19 @@ xdotool key F1
 help=$(find_window 'Hilfe$')
 sleep 1
 # The help window opens with the focus in the section's first field.
-xdotool type --delay 100 '38,10'
-xdotool key Tab
 if [[ -n "$scheme" ]]; then
+  xdotool type --delay 100 '38,10'
+  xdotool key Tab
   xdotool type --delay 100 '57.30'
   # Out of the field, so that no caret stands in the mark.
   xdotool key Tab
 else
-  xdotool type --delay 100 '57,30'
+  first=1
+  for measure in $measures; do
+    [[ -n "$first" ]] || xdotool key Tab
+    first=
+    xdotool type --delay 100 "$measure"
+  done
 fi
 sleep 1
 import -window "$help" "$out"

@@ -138,6 +138,16 @@ TfrmHilfe::TfrmHilfe(QWidget* owner, const form::Form& form, TakeOver takeOver)
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("lbHinweis"));
     m_note->setWordWrap(true);
+    m_warning = new QLabel(this);
+    m_warning->setObjectName(QStringLiteral("lbWarnung"));
+    m_warning->setWordWrap(true);
+    m_warning->setTextFormat(Qt::PlainText);
+    // In bold, so that it stands apart from the help text below it.
+    QFont bold = font();
+    bold.setBold(true);
+    m_warning->setFont(bold);
+    m_warning->setContentsMargins(0, 0, 0, form::scaled(8, m_textHeight, 16));
+    m_warning->setVisible(false);
     QString paragraphs;
     for (std::u16string_view paragraph : form::helpParagraphs())
         paragraphs += QStringLiteral("<p>") +
@@ -161,6 +171,7 @@ TfrmHilfe::TfrmHilfe(QWidget* owner, const form::Form& form, TakeOver takeOver)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sheet, 3);
     layout->addWidget(m_note);
+    layout->addWidget(m_warning);
     layout->addWidget(help, 2);
     QWidget* section = createSection();
     // Its own height, so that the picture and the text above keep theirs.
@@ -281,6 +292,9 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
     describe(m_note, form::accessibleTextOf(form::HelpPart::Note, drawing));
     m_note->setText(qs(drawing.note));
     m_note->setVisible(!drawing.note.empty());
+    describe(m_warning, form::accessibleTextOf(form::HelpPart::Warning, drawing));
+    m_warning->setText(qs(drawing.warning));
+    m_warning->setVisible(!drawing.warning.empty());
     m_view->setDrawing(std::move(drawing));
 }
 

@@ -87,6 +87,7 @@ class TfrmHilfe : public QDialog {
     QPushButton* m_takeOver = nullptr;
     TSetupView* m_view;
     QLabel* m_note;
+    QLabel* m_warning;
     int m_textHeight;
     bool m_placed = false;
     bool m_recolourQueued = false; // the marks are to be coloured anew for a new palette

@@ -342,7 +342,8 @@ class Page {
         out +=
             std::string("},\"help\":{\"greyed\":") +
             (drawing.greyed || drawing.schematic ? "true" : "false") +
-            ",\"note\":" + json(drawing.note) + ",\"description\":" +
+            ",\"note\":" + json(drawing.note) + ",\"warning\":" + json(drawing.warning) +
+            ",\"description\":" +
             json(form::accessibleTextOf(form::HelpPart::Picture, drawing, measured).description) +
             "}}";
         return out;

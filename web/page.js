@@ -139,6 +139,7 @@
     help.append(el("div", { className: "bild" }, [canvas]));
     help.append(el("p", { id: "bildText", className: "sr" }));
     help.append(el("p", { id: "hinweis", className: "hinweis" }));
+    help.append(el("p", { id: "warnung" }));
 
     const set = el("fieldset", { id: "gbProbeschnitt", className: "probe" }, [el("legend", {}, [texts.probeschnittTitle])]);
     const names = ["AnschlagUnten", "GegenseiteUnten", "AnschlagOben"];
@@ -352,6 +353,8 @@
     setText($("bildText"), v.help.description);
     setText($("hinweis"), v.help.note);
     if ($("hinweis").hidden !== !v.help.note) $("hinweis").hidden = !v.help.note;
+    setText($("warnung"), v.help.warning);
+    if ($("warnung").hidden !== !v.help.warning) $("warnung").hidden = !v.help.warning;
     $("bild").classList.toggle("greyed", v.help.greyed);
     paint();
   }

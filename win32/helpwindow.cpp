@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -237,9 +238,19 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::For
     for (std::u16string_view paragraph : form::helpParagraphs())
         paragraphs += (paragraphs.empty() ? u"" : u"\r\n\r\n") + std::u16string(paragraph);
     m_note = make(u"");
+    m_warning = make(u"");
+    // In bold, so that it stands apart from the help text below it.
+    LOGFONTW bold{};
+    if (GetObjectW(font, sizeof bold, &bold) == sizeof bold) {
+        bold.lfWeight = FW_BOLD;
+        m_boldFont = CreateFontIndirectW(&bold);
+    }
+    if (m_boldFont)
+        SendMessageW(m_warning, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont), FALSE);
     m_helpText = make(paragraphs);
     ShowWindow(m_helpText, SW_SHOW);
     describe(m_note, form::accessibleTextOf(form::HelpPart::Note, {}));
+    describe(m_warning, form::accessibleTextOf(form::HelpPart::Warning, {}));
     describe(m_helpText, form::accessibleTextOf(form::HelpPart::Text, {}));
     createSection(instance);
     layOut();
@@ -247,6 +258,11 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::For
 }
 
 TfrmHilfe::~TfrmHilfe() {
+    // The window and its controls go after this body: till then the warning keeps no deleted font.
+    if (m_warning && IsWindow(m_warning))
+        SendMessageW(m_warning, WM_SETFONT, 0, FALSE);
+    if (m_boldFont)
+        DeleteObject(m_boldFont);
     if (m_invalidBrush)
         DeleteObject(m_invalidBrush);
 }
@@ -419,7 +435,9 @@ void TfrmHilfe::createWindow(HINSTANCE instance, HWND owner) {
 int TfrmHilfe::textHeightFor(HWND control, int width) const {
     const std::wstring text = teilwerk::win32::windowText(control);
     HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, m_font);
+    // In the control's own font, which for the warning is bold.
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? font : m_font);
     RECT box{0, 0, width, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
@@ -438,6 +456,10 @@ void TfrmHilfe::layOut() {
     const int width = std::max(0, static_cast<int>(client.right) - 2 * margin);
     const bool withNote = GetWindowTextLengthW(m_note) > 0;
     const int noteHeight = withNote ? textHeightFor(m_note, width) : 0;
+    const bool withWarning = GetWindowTextLengthW(m_warning) > 0;
+    // With a paragraph's space below, apart from the help text.
+    const int warningHeight =
+        withWarning ? textHeightFor(m_warning, width) + form::scaled(8, m_textHeight, 16) : 0;
     const int helpHeight = textHeightFor(m_helpText, width);
     // The picture takes what the texts leave.
     // The section at the bottom, its own height; the picture and texts above as before.
@@ -445,7 +467,8 @@ void TfrmHilfe::layOut() {
     const int above = std::max(0, static_cast<int>(client.bottom) - sectionHeight);
     layOutSection(margin, above - margin + spacing, width, sectionHeight - spacing);
     const int viewHeight = std::max(0, above - 2 * margin - spacing - helpHeight -
-                                           (withNote ? noteHeight + spacing : 0));
+                                           (withNote ? noteHeight + spacing : 0) -
+                                           (withWarning ? warningHeight + spacing : 0));
     int y = margin;
     MoveWindow(m_view->Handle(), margin, y, width, viewHeight, TRUE);
     y += viewHeight + spacing;
@@ -454,15 +477,27 @@ void TfrmHilfe::layOut() {
         y += noteHeight + spacing;
     }
     ShowWindow(m_note, withNote ? SW_SHOWNA : SW_HIDE);
+    if (withWarning) {
+        MoveWindow(m_warning, margin, y, width, warningHeight, TRUE);
+        y += warningHeight + spacing;
+    }
+    ShowWindow(m_warning, withWarning ? SW_SHOWNA : SW_HIDE);
     MoveWindow(m_helpText, margin, y, width, helpHeight, TRUE);
 }
 
 void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
-    if (utf16(teilwerk::win32::windowText(m_note)) != std::u16string_view(drawing.note)) {
-        SetWindowTextW(m_note, wide(drawing.note));
-        describe(m_note, form::accessibleTextOf(form::HelpPart::Note, drawing));
-        layOut();
+    bool moved = false;
+    for (const auto& [control, part, text] :
+         {std::tuple{m_note, form::HelpPart::Note, &drawing.note},
+          std::tuple{m_warning, form::HelpPart::Warning, &drawing.warning}}) {
+        if (utf16(teilwerk::win32::windowText(control)) != std::u16string_view(*text)) {
+            SetWindowTextW(control, wide(*text));
+            describe(control, form::accessibleTextOf(part, drawing));
+            moved = true;
+        }
     }
+    if (moved)
+        layOut();
     m_view->setDrawing(std::move(drawing));
     describe(m_view->Handle(), m_view->accessibleText());
 }

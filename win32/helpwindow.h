@@ -2,7 +2,8 @@
 #pragma once
 
 // The help window that F1 opens beside the main window, in plain Win32: the picture of the set-up
-// for the values typed, the line that says why the picture is greyed or schematic, the help text,
+// for the values typed, the line that says why the picture is greyed or schematic, the warning the
+// set-up calls for, the help text,
 // and the section that evaluates a test cut, as the form lays them out (teilwerk/form/help.h,
 // teilwerk/form/probeschnitt.h): the picture only paints the form's drawing operations with GDI,
 // and the section's controls map to the form's ProbeschnittSection. It is owned by the main window,
@@ -102,6 +103,7 @@ class TfrmHilfe {
     HWND Handle() const { return m_window.get(); }
     const TSetupView& view() const { return *m_view; }
     HWND note() const { return m_note; }
+    HWND warning() const { return m_warning; }
     HWND helpText() const { return m_helpText; }
     HWND field(teilwerk::form::Probemass mass) const {
         return m_fields[static_cast<std::size_t>(mass)];
@@ -147,6 +149,8 @@ class TfrmHilfe {
     Window m_window;  // before the controls: they need their parent, and go with it
     std::unique_ptr<TSetupView> m_view;
     HWND m_note = nullptr;
+    HWND m_warning = nullptr;
+    HFONT m_boldFont = nullptr; // the warning's: the font in bold, ours to delete
     HWND m_helpText = nullptr;
     const teilwerk::form::Form& m_form;
     TakeOver m_takeOverThickness;

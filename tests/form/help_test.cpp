@@ -3,6 +3,7 @@
 // (in pixels, y down), its size and place, and what a screen reader is told.
 #include "setup_fixture.h"
 
+#include <teilwerk/form/colours.h>
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/help.h>
 #include <teilwerk/form/probeschnitt.h>
@@ -524,6 +525,87 @@ TEST_F(HelpPictureTest, AScreenReaderHearsTheSetUpAndAGreyedOneWithItsNoteFirst)
         EXPECT_NE(text.description.find(paragraph), std::u16string::npos);
 }
 
+// The warning beside the picture: the blade's top leaning toward the fence, however the signs of
+// direction, angle and height get it there; a fence distance below 120 mm (a push stick's rule),
+// either way. It goes with the set-up the picture shows: a greyed picture keeps its set-up's, a
+// schematic one without numbers can only say which way the blade leans. The picture draws the
+// half under the blade in red where it is in colour.
+TEST_F(HelpPictureTest, WarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
+    const std::u16string over =
+        u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am Anschlag; sie "
+        u"kann unter dem Blatt klemmen und zurückgeschleudert werden. Setzen Sie den Anschlag "
+        u"besser auf die andere Seite des Sägeblatts, dann gilt „nach links“.";
+    const std::u16string narrow =
+        u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie das Werkstück "
+        u"mit einem Schiebestock vor und verwenden Sie einen niedrigen Hilfsanschlag.";
+    const struct {
+        const char16_t *winkel, *hoehe, *breite;
+        int itemIndex;
+        const char16_t* fence;
+        std::u16string warning;
+    } cases[] = {
+        {u"45", u"20", u"300", 0, u"137,88", u""},
+        {u"45", u"20", u"300", 1, u"157,88", over},
+        {u"45", u"20", u"100", 1, u"57,88", over + u" " + narrow},
+        {u"45", u"20", u"100", 0, u"37,88", narrow},
+        // Below 120 mm as the window shows the fence distance: 119,9987 shows as 120,00.
+        {u"45", u"20", u"264,24", 0, u"120,00", u""},
+        {u"45", u"20", u"264,23", 0, u"119,99", narrow},
+        // A negative angle or height turns the blade the other way round.
+        {u"-45", u"20", u"300", 1, u"137,88", u""},
+        {u"45", u"-20", u"300", 1, u"137,88", u""},
+        {u"-45", u"20", u"300", 0, u"157,88", over},
+        // Too flat to draw to scale: schematic, but still this set-up's warning.
+        {u"45", u"1", u"100", 1, u"48,38", over + u" " + narrow},
+        {u"-45", u"1", u"300", 1, u"147,38", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.winkel) + "° " + toUtf8(c.hoehe) + " x " + toUtf8(c.breite) +
+                     (c.itemIndex == 0 ? " nach links" : " nach rechts"));
+        SetUp();
+        enter(u"3,0", c.winkel, c.hoehe, c.breite, c.itemIndex);
+        ASSERT_EQ(form.text(Result::Anschlag), c.fence);
+        const SetupDrawing d = form.setupDrawing();
+        EXPECT_EQ(d.warning, c.warning);
+        EXPECT_TRUE(d.description.ends_with(c.warning.empty() ? u"." : u". " + c.warning))
+            << toUtf8(d.description);
+        EXPECT_EQ(accessibleTextOf(HelpPart::Warning, d),
+                  (AccessibleText{u"Sicherheitshinweis", c.warning}));
+        // The picture points at the half under the blade, where it is drawn in colour.
+        const bool leansOver = c.warning.starts_with(u"Achtung");
+        EXPECT_EQ(d.overFenceHalf, leansOver);
+        const HelpPicture p = helpPicture(d, area, measure);
+        const DrawOp& half = onlyOp(p, Part::RightHalf, DrawOp::Kind::Polygon);
+        const bool marked = leansOver && !d.schematic;
+        EXPECT_EQ(half.ink, marked ? warningInk : d.schematic ? plainInk : sheetInk);
+        EXPECT_EQ(half.penWidth, marked ? 2 : 1);
+    }
+    EXPECT_GE(contrastRatio(warningInk, sheetColor), 4.5);
+    EXPECT_GE(contrastRatio(warningInk, fillOf(Part::RightHalf)), 3);
+
+    // Before there is a set-up: only the direction.
+    for (int itemIndex : {0, 1}) {
+        SetUp();
+        form.directionChanged(itemIndex);
+        const SetupDrawing d = form.setupDrawing();
+        ASSERT_TRUE(d.schematic);
+        EXPECT_EQ(d.warning, itemIndex == 1 ? over : u"");
+    }
+
+    // A greyed picture shows the last complete set-up, with its warning, after its note.
+    SetUp();
+    enter(u"3,0", u"45", u"20", u"100", 1);
+    const SetupDrawing current = form.setupDrawing();
+    form.inputChanged(Input::Breite, u"");
+    const SetupDrawing greyed = form.setupDrawing();
+    ASSERT_TRUE(greyed.greyed);
+    EXPECT_EQ(greyed.warning, over + u" " + narrow);
+    EXPECT_EQ(greyed.description, greyed.note + u" " + current.description);
+    EXPECT_EQ(
+        onlyOp(helpPicture(greyed, area, measure), Part::RightHalf, DrawOp::Kind::Polygon).ink,
+        plainInk);
+}
+
 TEST(HelpWindow, HasItsTitleAndSaysWhereTheFenceDistanceIsMeasured) {
     EXPECT_EQ(helpWindowTitle, u"Teilwerk – Hilfe");
     std::u16string all;
@@ -535,8 +617,8 @@ TEST(HelpWindow, HasItsTitleAndSaysWhereTheFenceDistanceIsMeasured) {
 }
 
 TEST(HelpWindow, GrowsWithTheTextHeightAndOpensBesideTheMainWindow) {
-    EXPECT_EQ(helpWindowSize(16), (FormSize{520, 800}));
-    EXPECT_EQ(helpWindowSize(20), (FormSize{650, 1000}));
+    EXPECT_EQ(helpWindowSize(16), (FormSize{520, 900}));
+    EXPECT_EQ(helpWindowSize(20), (FormSize{650, 1125}));
     const FormRect screen{0, 0, 1280, 1024};
     const FormSize help{536, 599};
     const struct {

@@ -152,7 +152,9 @@ TEST_F(SetupTest, DescribesTheSetUpInWords) {
     EXPECT_EQ(form.setupDrawing().description,
               u"Sägeblatt 45° vom Anschlag weg geneigt, Anschlag 37,88 mm an der Tischoberfläche "
               u"bis zur nahen Schnittkante, Schnittbreite 4,24 mm, Werkstück 100 mm breit und 20 "
-              u"mm hoch.");
+              u"mm hoch. Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie "
+              u"das Werkstück mit einem Schiebestock vor und verwenden Sie einen niedrigen "
+              u"Hilfsanschlag.");
     form.directionChanged(1);
     EXPECT_NE(form.setupDrawing().description.find(u"45° zum Anschlag hin geneigt, Anschlag 57,88"),
               std::u16string::npos);

@@ -626,6 +626,46 @@ TEST_F(WindowBehaviour, TheDrawingFollowsTheDirectionAndTheAngle) {
               u"Die Breite ist nicht lesbar; gezeigt wird die letzte vollständige Einstellung.");
 }
 
+// Where the blade leans over the half at the fence, the help says so beside the picture and how to
+// set up the other way; a fence close to the cut asks for a push stick and a low auxiliary fence,
+// whichever way the blade leans. A screen reader hears it at the end of the picture's words.
+TEST_F(WindowBehaviour, TheHelpWarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
+    const std::u16string overTheHalf =
+        u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am Anschlag; sie "
+        u"kann unter dem Blatt klemmen und zurückgeschleudert werden. Setzen Sie den Anschlag "
+        u"besser auf die andere Seite des Sägeblatts, dann gilt „nach links“.";
+    const std::u16string narrow =
+        u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie das Werkstück "
+        u"mit einem Schiebestock vor und verwenden Sie einen niedrigen Hilfsanschlag.";
+    enter("edHoehe", u"20");
+    enter("edBreite", u"300");
+    openHelp();
+    window->activateMainWindow();
+    const struct {
+        const char* direction;
+        const char16_t* breite;
+        std::u16string warning;
+    } cases[] = {
+        {"rbLinks", u"300", u""},                          // fence 137,88
+        {"rbRechts", u"300", overTheHalf},                 // fence 157,88
+        {"rbRechts", u"100", overTheHalf + u" " + narrow}, // fence 57,88
+        {"rbLinks", u"100", narrow},                       // fence 37,88
+        {"rbLinks", u"300", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.direction << ", Breite "
+                                        << testing::PrintToString(std::u16string(c.breite)));
+        window->click(c.direction);
+        enter("edBreite", c.breite);
+        ASSERT_FALSE(window->helpGreyed());
+        EXPECT_EQ(window->helpWarning(), c.warning);
+        EXPECT_EQ(window->helpWarningShown(), !c.warning.empty());
+        const std::u16string words = window->helpDescription();
+        EXPECT_TRUE(words.ends_with(u"mm hoch." + (c.warning.empty() ? u"" : u" " + c.warning)))
+            << testing::PrintToString(words);
+    }
+}
+
 TEST_F(WindowBehaviour, EscapeOrClosingHidesTheHelpWindowAndTheMainWindowKeepsItsFocusRules) {
     // Not on the web page, whose help is part of the page: nothing to hide or close.
     TEILWERK_NEEDS(Ability::HelpWindow);

@@ -199,6 +199,9 @@ class WindowDriver {
     // The line under the picture saying why it is greyed, and whether it is shown.
     virtual std::u16string helpNote() = 0;
     virtual bool helpNoteShown() = 0;
+    // The warning beside the picture, and whether it is shown.
+    virtual std::u16string helpWarning() = 0;
+    virtual bool helpWarningShown() = 0;
     virtual bool helpGreyed() = 0;
     // The picture as painted, hashed: equal hashes, equal pictures.
     virtual std::uint64_t helpPicture() = 0;

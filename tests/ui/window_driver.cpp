@@ -269,6 +269,16 @@ class QtDriver final : public teilwerk::test::WindowDriver {
         return note && note->isVisible();
     }
 
+    std::u16string helpWarning() override {
+        const QLabel* warning = help() ? help()->findChild<QLabel*>("lbWarnung") : nullptr;
+        return warning ? warning->text().toStdU16String() : std::u16string();
+    }
+
+    bool helpWarningShown() override {
+        const QLabel* warning = help() ? help()->findChild<QLabel*>("lbWarnung") : nullptr;
+        return warning && warning->isVisible();
+    }
+
     bool helpGreyed() override { return help() && help()->view()->drawing().greyed; }
 
     std::uint64_t helpPicture() override {

@@ -439,6 +439,12 @@ class WebDriver final : public WindowDriver {
     bool helpNoteShown() override {
         return m_browser.script("return !document.getElementById('hinweis').hidden;").get<bool>();
     }
+    std::u16string helpWarning() override {
+        return u16(m_browser.script("return document.getElementById('warnung').textContent;"));
+    }
+    bool helpWarningShown() override {
+        return m_browser.script("return !document.getElementById('warnung').hidden;").get<bool>();
+    }
     bool helpGreyed() override {
         return m_browser
             .script("return document.getElementById('bild').classList"

@@ -228,6 +228,10 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
 
     bool helpNoteShown() override { return help() && IsWindowVisible(help()->note()); }
 
+    std::u16string helpWarning() override { return help() ? textOf(help()->warning()) : u""; }
+
+    bool helpWarningShown() override { return help() && IsWindowVisible(help()->warning()); }
+
     bool helpGreyed() override { return help() && help()->view().drawing().greyed; }
 
     // The picture as the window paints it, hashed (FNV-1a over the pixels).

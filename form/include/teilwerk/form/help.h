@@ -27,8 +27,9 @@
 
 namespace teilwerk::form {
 
-// The help window's client area for the window font's text height: 520 x 800 at 16, 650 x 1000 at
-// 20. The picture and the help text take the upper 560 (700), the test cut's section the rest.
+// The help window's client area for the window font's text height: 520 x 900 at 16, 650 x 1125 at
+// 20. The picture, the lines under it (the note, the warning) and the help text take the upper
+// 620 (775), the test cut's section the rest.
 FormSize helpWindowSize(int textHeight);
 // The height of the test cut's section at the bottom of the help window, the spacing above it
 // included: 240 at 16, 300 at 20.
@@ -43,12 +44,13 @@ FormRect helpWindowPlace(const FormRect& mainFrame, FormSize helpFrame, const Fo
                          int textHeight);
 
 // The parts of the help window a screen reader tells apart: the picture, the line under it that
-// says why the picture is greyed or schematic, and the help text. Each has a fixed name; its
-// description says what it shows: the set-up in words (which begins with the note when there is
-// one), the note, the help text. While the picture marks where a measure of the test cut is taken
-// (see measuredWidth), the picture's description ends with a sentence that names it:
+// says why the picture is greyed or schematic, the warning beside it, and the help text. Each has
+// a fixed name; its description says what it shows: the set-up in words (which begins with the
+// note and ends with the warning when there is one), the note, the warning, the help text. While
+// the picture marks where a measure of the test cut is taken (see measuredWidth), the picture's
+// description ends with a sentence that names it:
 //   "… Markiert: wo „Hälfte am Anschlag, unten“ gemessen wird."
-enum class HelpPart { Picture, Note, Text };
+enum class HelpPart { Picture, Note, Warning, Text };
 struct AccessibleText {
     std::u16string name, description;
     friend bool operator==(const AccessibleText&, const AccessibleText&) = default;
@@ -79,6 +81,11 @@ inline constexpr FormColor plainInk{130, 130, 130};
 // Where a measure of the test cut is taken: a blue that stands apart from the ink and from both
 // halves' tints (contrast 7.5:1 on the paper, 4:1 on the halves).
 inline constexpr FormColor measureInk{0, 80, 180};
+// Where the blade leans over the half at the fence (SetupDrawing::overFenceHalf), that half's
+// outline, twice the pen, in a red that stands apart from the ink and the tints (contrast 6.6:1 on
+// the paper, 3.8:1 on the half), so that the warning under the picture points at it. Not on a
+// plain picture, whose parts are grey.
+inline constexpr FormColor warningInk{190, 0, 0};
 FormColor fillOf(Part part);
 FormColor faded(FormColor color);
 

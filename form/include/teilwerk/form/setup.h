@@ -78,11 +78,20 @@ struct SetupDrawing {
     std::optional<AngleMark> angle;
     // The extent to show, with room for the dimension texts.
     double left = 0, bottom = 0, right = 0, top = 0;
-    bool greyed = false;        // an earlier set-up, not the inputs shown now
-    bool schematic = false;     // not to scale, and without numbers
-    std::u16string note;        // one German line saying why, or empty
-    std::u16string description; // the set-up in words, for a screen reader
+    bool greyed = false;    // an earlier set-up, not the inputs shown now
+    bool schematic = false; // not to scale, and without numbers
+    std::u16string note;    // one German line saying why, or empty
+    // What to look out for at the saw with this set-up, or empty: the blade leaning over the half
+    // at the fence, and a fence closer to the cut than a hand should go (see narrowHalfWidth).
+    std::u16string warning;
+    bool overFenceHalf = false; // the blade's top leans over the half at the fence
+    std::u16string description; // the set-up in words, for a screen reader; ends with the warning
 };
+
+// Closer to the cut than this, in millimetres, a fence leaves too little room for the hand: the
+// half at the fence is pushed with a push stick, past a low auxiliary fence. 120 mm is where the
+// woodworking trade's safety rules for table saws call for a push stick on a rip.
+inline constexpr double narrowHalfWidth = 120;
 
 // The set-up as the form knows it when everything is current: the state's values and the texts
 // the window shows.
@@ -100,10 +109,17 @@ std::pair<Point, Point> dimensionLine(const Dimension& dimension);
 // The drawing of a set-up, to scale. A set-up that cannot be drawn sensibly (a width, kerf or
 // height that is not positive and finite, an angle too steep, a workpiece too flat or too tall,
 // a value too large) gives the schematic drawing with a note that says why.
+// Its warning, drawn or not, says what the set-up asks of the user:
+//   - the blade's top leans toward the fence (nach rechts, or nach links with a negative angle or
+//     height): the half at the fence lies under the blade; better the fence on the other side;
+//   - Anschlag below narrowHalfWidth as the window shows it ("119,99", not "120,00"), either
+//     way: a push stick and a low auxiliary fence.
+//   45°, H 20, B 100, nach rechts (Anschlag 57,88): both;  nach links (37,88): the second only;
+//   45°, H 20, B 300, nach links (137,88): none.
 SetupDrawing drawSetup(const SetupValues& values);
 
 // A workpiece of 100 x 40 with a band leaning as the direction says, not to scale and without
-// numbers, with the note.
+// numbers, with the note; leaning toward the fence, with that warning.
 SetupDrawing schematicSetup(int richtung, std::u16string note);
 
 // The help text below the drawing, paragraph by paragraph.
