@@ -6,7 +6,9 @@
 //                profile, nothing cached) from the local server: navigation start to its
 //                domInteractive, the soonest any page could take input
 //   cold         the page loaded the same way, to the first field taking input (the page's
-//                mark "teilwerk-ready", set once the form is built and painted)
+//                mark "teilwerk-ready": set once its script has taken over the fields that the
+//                page's file carries, whose text from then on, and any already in them, is
+//                computed once the module is there; on a wide screen, once the form is placed)
 //   warm         the page again after that visit, its service worker answering and the network
 //                off
 //   file         the single-file page (teilwerk.html) opened cold from the disk

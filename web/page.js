@@ -81,10 +81,6 @@
         value: c.text, spellcheck: false, autocomplete: "off", autocapitalize: "off",
       });
       if (c.toolTip) field.title = c.toolTip;
-      field.addEventListener("input", () => {
-        page.inputChanged(c.name, field.value);
-        refresh();
-      });
     } else {
       // A result: no input, not focusable, read out when it changes.
       field = el("output", { id: c.name, className: "ctl edit result" });
@@ -92,10 +88,7 @@
       field.setAttribute("aria-live", "polite");
       field.append(el("span", { className: "value" }, [c.text]), el("span", { className: "sr" }));
       if (c.disabledBase) field.dataset.designedBase = c.disabledBase.join(",");
-      // Like a disabled field on the desktop, a click on it leaves the focus where it is.
-      field.addEventListener("mousedown", (ev) => ev.preventDefault());
     }
-    fields[c.name] = field;
     row.append(label, field);
     row.dataset.name = c.name;
     return row;
@@ -106,26 +99,8 @@
     if (g.toolTip) set.title = g.toolTip;
     g.items.forEach((item, index) => {
       const radio = el("input", { type: "radio", name: g.name, id: item.name, value: String(index), checked: item.checked });
-      radio.addEventListener("change", () => {
-        if (radio.checked) {
-          page.directionChanged(index);
-          refresh();
-        }
-      });
-      // The arrow keys in the group as the form has them.
-      radio.addEventListener("keydown", (ev) => {
-        const next = module.itemAfterArrow(index, ev.key, g.items.length);
-        if (next < 0) return;
-        ev.preventDefault();
-        const target = $(g.items[next].name);
-        target.checked = true;
-        target.focus();
-        page.directionChanged(next);
-        refresh();
-      });
       const label = el("label", { htmlFor: item.name, className: "item", id: item.name + "Caption" }, [radio, " " + item.text]);
       set.append(label);
-      fields[item.name] = radio;
     });
     return set;
   }
@@ -148,13 +123,6 @@
         id: "ed" + names[index], type: "text", inputMode: "decimal", className: "edit",
         title: m.toolTip, spellcheck: false, autocomplete: "off",
       });
-      input.addEventListener("input", () => {
-        page.probeChanged(index, input.value);
-        refresh();
-      });
-      input.addEventListener("focus", () => { measured = index; refresh(); });
-      input.addEventListener("blur", () => { measured = -1; refresh(); });
-      probeFields.push(input);
       set.append(el("div", { className: "row" }, [
         el("label", { id: "lb" + names[index], htmlFor: input.id }, [m.caption]), input]));
     });
@@ -162,14 +130,77 @@
     lines.setAttribute("role", "status");
     lines.setAttribute("aria-label", texts.probeschnittResultName);
     const button = el("button", { id: "btUebernehmen", type: "button", title: texts.takeOverToolTip }, [texts.takeOverCaption]);
-    button.addEventListener("click", () => {
-      page.takeOver();
-      refresh();
-    });
     set.append(lines, button);
     help.append(set);
     // The help text last: at the saw the picture and the test cut matter more.
     for (const p of texts.helpParagraphs) help.append(el("p", { className: "hilfetext" }, [p]));
+  }
+
+  // ---- Taking input: the controls' events into the form ------------------------------------------
+
+  // The build writes the controls' elements only, so that it can run at build time too (markup.mjs)
+  // and the page's file carries them: the fields then take input while the module still loads.
+  // What is typed or chosen meanwhile waits here and goes to the form in its order once the form
+  // is there, the same calls as if it were typed then.
+  let live = false;
+  const waiting = [];
+  function send(action) {
+    if (!live) {
+      waiting.push(action);
+      return;
+    }
+    action();
+    refresh();
+  }
+  function goLive() {
+    for (const action of waiting.splice(0)) action();
+    live = true;
+  }
+
+  function wire() {
+    for (const field of document.querySelectorAll("#frmMain input.edit")) {
+      fields[field.id] = field;
+      field.addEventListener("input", () => {
+        const text = field.value;
+        send(() => page.inputChanged(field.id, text));
+      });
+    }
+    // Like a disabled field on the desktop, a click on a result leaves the focus where it is.
+    for (const out of document.querySelectorAll("#frmMain output")) {
+      fields[out.id] = out;
+      out.addEventListener("mousedown", (ev) => ev.preventDefault());
+    }
+    for (const radio of document.querySelectorAll("#frmMain input[type=radio]")) {
+      const index = Number(radio.value);
+      fields[radio.id] = radio;
+      radio.addEventListener("change", () => {
+        if (radio.checked) send(() => page.directionChanged(index));
+      });
+      // The arrow keys in the group as the form has them; until it is there the browser's own,
+      // whose choice waits as any other.
+      radio.addEventListener("keydown", (ev) => {
+        if (!live) return;
+        const items = document.getElementsByName(radio.name);
+        const next = module.itemAfterArrow(index, ev.key, items.length);
+        if (next < 0) return;
+        ev.preventDefault();
+        const target = items[next];
+        target.checked = true;
+        target.focus();
+        page.directionChanged(next);
+        refresh();
+      });
+    }
+    document.querySelectorAll("#gbProbeschnitt input").forEach((input, index) => {
+      input.addEventListener("input", () => {
+        const text = input.value;
+        send(() => page.probeChanged(index, text));
+      });
+      input.addEventListener("focus", () => { measured = index; if (live) refresh(); });
+      input.addEventListener("blur", () => { measured = -1; if (live) refresh(); });
+      probeFields.push(input);
+    });
+    $("btUebernehmen").addEventListener("click", () => send(() => page.takeOver()));
   }
 
   // ---- Placing: the desktop layout on a wide screen ----------------------------------------------
@@ -417,6 +448,17 @@
 
   // ---- Start -------------------------------------------------------------------------------------
 
+  // At build time (markup.mjs, under node) the page's controls are written from the module's
+  // layout and texts, and nothing starts.
+  if (typeof teilwerkMarkup === "function") {
+    teilwerkMarkup((l, t) => {
+      layout = l;
+      texts = t;
+      build();
+    });
+    return;
+  }
+
   // A page that cannot start says so, instead of staying blank and busy: the module's files
   // missing or not reachable (a first visit without a network), or a browser without WebAssembly.
   function failed(error) {
@@ -483,29 +525,62 @@
     }))).catch(() => {});
   }
 
-  if (typeof WebAssembly !== "object" || typeof createTeilwerk !== "function") {
-    failed(null);
-    return;
+  // The page's file carries the controls when it was built with them; the module then only
+  // brings them to life.
+  const built = !!$("frmMain").firstElementChild;
+  const takesInput = () => {
+    // When the first field takes input, for the benchmark (bench/web_bench.cpp).
+    performance.mark("teilwerk-ready");
+  };
+  if (built) {
+    wire();
+    // What was typed or chosen before this script ran is kept in the controls: it waits too.
+    for (const field of document.querySelectorAll("#frmMain input.edit")) {
+      const text = field.value;
+      if (text !== field.defaultValue) waiting.push(() => page.inputChanged(field.id, text));
+    }
+    probeFields.forEach((input, index) => {
+      const text = input.value;
+      if (text !== input.defaultValue) waiting.push(() => page.probeChanged(index, text));
+    });
+    const chosen = document.querySelector("#frmMain input[type=radio]:checked");
+    if (chosen && !chosen.defaultChecked) waiting.push(() => page.directionChanged(Number(chosen.value)));
+    // On a wide screen the controls stand hidden until the form has placed them (page.css).
+    if (!wide.matches) takesInput();
   }
-  moduleOptions().then(createTeilwerk).then(async (m) => {
+
+  // This script runs before the module's (index.html): the form starts once the page is parsed,
+  // when the module's script and, in the single file, its bytes are there. (A deferred script
+  // runs before that event, with the page already "interactive".)
+  const parsed = typeof createTeilwerk === "function"
+    ? Promise.resolve()
+    : new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve, { once: true }));
+  parsed.then(() => {
+    // Without WebAssembly, or without the module's script, the page says it cannot start.
+    if (typeof WebAssembly !== "object" || typeof createTeilwerk !== "function") return Promise.reject(null);
+    return moduleOptions();
+  }).then((options) => createTeilwerk(options)).then(async (m) => {
     module = m;
     page = new module.Page(decimalSymbol());
     layout = page.layout();
     texts = module.texts();
     document.title = layout.caption;
-    build();
+    if (!built) {
+      build();
+      wire();
+    }
     readColours();
     // On a phone the controls stand in one column, and their places in the window's layout are
     // of no use until the page is wide: they are worked out once the browser is idle, not
     // before the first field takes input.
     const narrow = !wide.matches;
     await layOut(!narrow);
+    goLive();
     refresh();
     keepResultsInView(true);
     $("fenster").removeAttribute("aria-busy");
     document.documentElement.dataset.ready = "1";
-    // When the first field takes input, for the benchmark (bench/web_bench.cpp).
-    performance.mark("teilwerk-ready");
+    if (performance.getEntriesByName("teilwerk-ready").length === 0) takesInput();
     // For the tests of the window's behaviour, which read the form's record of recalculations.
     window.teilwerkPage = page;
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How the page reaches the user, and what it does when that goes wrong: a start without the
 // module's files or without WebAssembly, a new version served over an old one that the browser
-// still holds, the page as one file opened from a disk with the network off, and a field's text
-// on its way into the module.
+// still holds, the page as one file opened from a disk with the network off, a field's text
+// on its way into the module, and text typed before the module is there.
 #include "browser.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +225,69 @@ TEST(Delivery, ALoneSurrogateStaysAsTypedAndMarksTheField) {
                                    "        invalid: f.getAttribute('aria-invalid')};");
             return field["asTyped"].get<bool>() && field["invalid"] == "true";
         })) << field;
+    }
+}
+
+// The fields take input while the module still loads, and what was typed then is computed once
+// it is there, with the same recalculations as when typed after: whether typed after the page's
+// script took over the fields or before it ran (the text already in the field it finds). The
+// module is held back until the text is in.
+TEST(Delivery, TextTypedBeforeTheModuleIsComputedOnceItIsThere) {
+    // The held module's compilation, released by the test.
+    const char* holdModule = R"(
+        const released = new Promise((resolve) => { window.releaseModule = resolve; });
+        for (const name of ['instantiate', 'instantiateStreaming']) {
+          const original = WebAssembly[name];
+          WebAssembly[name] = (...args) => released.then(() => original.apply(WebAssembly, args));
+        })";
+    // The text put into the fields as soon as they are parsed, before any script of the page ran.
+    const char* typeWhileParsing = R"(
+        new MutationObserver((changes, observer) => {
+          const height = document.getElementById('edHoehe');
+          const width = document.getElementById('edBreite');
+          if (!height || !width) return;
+          height.value = '20';
+          width.value = '100';
+          observer.disconnect();
+        }).observe(document, {childList: true, subtree: true});)";
+    const auto recalculationsTypedLater = [] {
+        Browser browser(site);
+        browser.open();
+        browser.waitUntilReady();
+        fenceOfWorkedExample(browser);
+        return browser.script("return window.teilwerkPage.recalculations();");
+    }();
+    for (const bool beforeTheScript : {false, true}) {
+        SCOPED_TRACE(beforeTheScript ? "before the page's script" : "into the page's fields");
+        Browser browser(site);
+        browser.cdp("Page.addScriptToEvaluateOnNewDocument", {{"source", holdModule}});
+        if (beforeTheScript)
+            browser.cdp("Page.addScriptToEvaluateOnNewDocument", {{"source", typeWhileParsing}});
+        browser.open();
+        ASSERT_TRUE(browser.waitUntil([&] {
+            return browser
+                .script("return performance.getEntriesByName('teilwerk-ready').length === 1")
+                .get<bool>();
+        })) << "the fields never took input";
+        if (!beforeTheScript) {
+            browser.type("edHoehe", u"20");
+            browser.type("edBreite", u"100");
+        }
+        const Json held =
+            browser.script("return {ready: document.documentElement.dataset.ready || '',"
+                           "        height: document.getElementById('edHoehe').value,"
+                           "        width: document.getElementById('edBreite').value};");
+        EXPECT_EQ(held, Json({{"ready", ""}, {"height", "20"}, {"width", "100"}}));
+        browser.script("window.releaseModule();");
+        browser.waitUntilReady();
+        const std::string fence =
+            browser.script("return document.querySelector('#edAnschlag .value').textContent;")
+                .get<std::string>();
+        EXPECT_EQ(fence, "37,88");
+        if (!beforeTheScript) {
+            EXPECT_EQ(browser.script("return window.teilwerkPage.recalculations();"),
+                      recalculationsTypedLater);
+        }
     }
 }
 
