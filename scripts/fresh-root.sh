@@ -53,6 +53,13 @@ debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.debootstrap.l
   { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
 mv "$root.debootstrap.log" "$root/root/debootstrap.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificate authorities this host trusts beyond Debian's own (a network that inspects TLS
+# has one): the root's ca-certificates takes them in when it is installed, as the host's did, so
+# that npm reaches its registry from the root as from the host.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 mkdir "$root/root/teilwerk"
 # The commit the root got, named again in the summary: the tree may move on during the run.
 commit=$(git -C "$tree" rev-parse --short HEAD)
