@@ -589,7 +589,7 @@
   }, true);
   function offerNewVersion() {
     if ($("neueVersion")) return;
-    const button = el("button", { type: "button" }, ["Neu laden"]);
+    const button = el("button", { id: "btNeueVersion", type: "button" }, ["Neu laden"]);
     button.addEventListener("click", () => {
       if (address) address.now();
       location.reload();

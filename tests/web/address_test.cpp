@@ -86,7 +86,8 @@ TEST(Address, CarriesTheSetupToAFreshBrowserAndThroughAReload) {
     // Typed in both cases: height 20, "nach rechts", the test cut's two measures at the table.
     const Case cases[] = {
         {"width that reads", "#h=20&b=100,5&r=rechts&au=38,10&gu=57,30"},
-        {"angle that does not read", "#w=4%265%3D%23%25%20%C3%A4&h=20&b=100,5&r=rechts&au=38,10&gu=57,30"},
+        {"angle that does not read",
+         "#w=4%265%3D%23%25%20%C3%A4&h=20&b=100,5&r=rechts&au=38,10&gu=57,30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,15 +123,18 @@ TEST(Address, CarriesTheSetupToAFreshBrowserAndThroughAReload) {
         EXPECT_EQ(comparable(setupShown(fresh)), shown);
         EXPECT_EQ(fragment(fresh), address);
         fresh.script("window.before = true; location.reload();");
-        ASSERT_TRUE(fresh.waitUntil([&] {
-            try {
-                return fresh
-                    .script("return !window.before && document.documentElement.dataset.ready === '1';")
-                    .get<bool>();
-            } catch (const std::runtime_error&) {
-                return false; // between two documents
-            }
-        }, std::chrono::seconds(30)));
+        ASSERT_TRUE(fresh.waitUntil(
+            [&] {
+                try {
+                    return fresh
+                        .script("return !window.before && document.documentElement.dataset.ready "
+                                "=== '1';")
+                        .get<bool>();
+                } catch (const std::runtime_error&) {
+                    return false; // between two documents
+                }
+            },
+            std::chrono::seconds(30)));
         EXPECT_EQ(comparable(setupShown(fresh)), shown);
         EXPECT_EQ(fresh.script("return window.failures;"), Json::array());
     }
@@ -159,7 +163,10 @@ TEST(Address, AnyFragmentIsReadAsTextOrLeftOut) {
         {"a key twice: the first counts", "#h=20&h=30&b=100&r=rechts&r=links", "20", "100", true},
         {"no value, no key, empty parts", "#h&=5&&b=100&", "", "100"},
         {"a direction that is none", "#r=oben&r=1&h=20", "20", ""},
-        {"NUL", "#h=%00&b=1%002", std::string("\0", 1), std::string("1\0" "2", 3)},
+        {"NUL", "#h=%00&b=1%002", std::string("\0", 1),
+         std::string("1\0"
+                     "2",
+                     3)},
         {"a line break, which a field drops", "#h=2%0A0", "20", ""},
     };
     Browser browser(site);
@@ -200,7 +207,8 @@ TEST(Address, AnyFragmentIsReadAsTextOrLeftOut) {
         browser.clear("edBreite");
         browser.type("edBreite", u"100");
         const std::string expected = c.rechts ? "57,88" : "37,88";
-        EXPECT_TRUE(browser.waitUntil([&] { return fence(browser) == expected; })) << fence(browser);
+        EXPECT_TRUE(browser.waitUntil([&] { return fence(browser) == expected; }))
+            << fence(browser);
     }
 }
 
@@ -220,9 +228,9 @@ TEST(Address, TeilenSharesOrCopiesTheLink) {
         Browser browser(site);
         browser.cdp("Page.addScriptToEvaluateOnNewDocument", {{"source", shareRecorded}});
         load(browser, "");
-        const Json box = browser.script(
-            "const b = document.getElementById('btTeilen').getBoundingClientRect();"
-            "return [b.width, b.height, b.right];");
+        const Json box =
+            browser.script("const b = document.getElementById('btTeilen').getBoundingClientRect();"
+                           "return [b.width, b.height, b.right];");
         EXPECT_GE(box[0].get<double>(), 44);
         EXPECT_GE(box[1].get<double>(), 44);
         EXPECT_LE(box[2].get<double>(), 360);
@@ -251,8 +259,8 @@ TEST(Address, TeilenSharesOrCopiesTheLink) {
         EXPECT_TRUE(browser.waitUntil([&] { return said(browser) == "Link kopiert"; }))
             << said(browser);
         const Json copied = browser.script(
-            "arguments[0](navigator.clipboard.readText().catch((e) => 'unread: ' + e));", Json::array(),
-            true);
+            "arguments[0](navigator.clipboard.readText().catch((e) => 'unread: ' + e));",
+            Json::array(), true);
         EXPECT_EQ(copied, browser.url("#b=100&r=rechts"));
         // The next keystroke takes the line away.
         browser.type("edBreite", u"0");
@@ -288,10 +296,10 @@ TEST(Address, OfflineAnyFragmentOpensAndTheInstalledPageStartsWithThePresets) {
     ASSERT_TRUE(browser.waitUntil(
         [&] { return browser.script("return !!navigator.serviceWorker.controller").get<bool>(); },
         std::chrono::seconds(30)));
-    const Json start = browser.script(
-        "arguments[0](fetch('manifest.webmanifest').then((r) => r.json())"
-        "  .then((m) => new URL(m.start_url, location.href).href));",
-        Json::array(), true);
+    const Json start =
+        browser.script("arguments[0](fetch('manifest.webmanifest').then((r) => r.json())"
+                       "  .then((m) => new URL(m.start_url, location.href).href));",
+                       Json::array(), true);
     EXPECT_EQ(start, browser.url());
     browser.cdp("Network.clearBrowserCache");
     browser.stopServer();
