@@ -300,9 +300,9 @@ TEST(Delivery, TextTypedBeforeTheModuleIsComputedOnceItIsThere) {
 
 // An update never loses what was typed or chosen: where it comes after a direction chosen with an
 // arrow key (which the page sets itself, without a change event) or after text typed before the
-// module was there (which the page hands to the form once it is), the page stays as it is and
-// offers the new version; taking the offer reloads onto it with the set-up kept, as the address
-// carries it.
+// module was there (which the page hands to the form once it is, over what the address says),
+// the page stays as it is and offers the new version; taking the offer reloads onto it with the
+// set-up kept, as the address carries it.
 TEST(Delivery, AnUpdateAfterAChoiceByKeyOrEarlyTypingKeepsIt) {
     for (const bool early : {false, true}) {
         SCOPED_TRACE(early ? "text typed before the module was there"
@@ -340,7 +340,9 @@ TEST(Delivery, AnUpdateAfterAChoiceByKeyOrEarlyTypingKeepsIt) {
                                            {{"source", source}})["identifier"]
                                       .get<std::string>());
             }
-            browser.open();
+            // An address with a set-up too: what was typed wins over it, the rest comes from it.
+            browser.openAddress("about:blank");
+            browser.open("#h=30&r=rechts");
             ASSERT_TRUE(browser.waitUntil([&] {
                 return browser
                     .script("return performance.getEntriesByName('teilwerk-ready').length === 1"
@@ -376,9 +378,8 @@ TEST(Delivery, AnUpdateAfterAChoiceByKeyOrEarlyTypingKeepsIt) {
         if (early) {
             browser.script("window.releaseModule();");
             browser.waitUntilReady();
-            EXPECT_EQ(
-                shown(),
-                Json({{"height", "20"}, {"width", "100"}, {"rechts", false}, {"fence", "37,88"}}));
+            EXPECT_TRUE(browser.waitUntil([&] { return shown()["fence"] == "57,88"; })) << shown();
+            EXPECT_EQ(shown()["rechts"], true);
         } else {
             EXPECT_TRUE(shown()["rechts"].get<bool>());
             browser.type("edHoehe", u"20");
