@@ -22,12 +22,13 @@ globalThis.teilwerkAddress = (() => {
 
   // A text in the fragment: percent-encoded as UTF-8, the decimal comma left readable. A lone
   // surrogate has no UTF-8; it travels as U+FFFD, which reads as little as it did.
-  const encode = (text) => encodeURIComponent(text.toWellFormed()).replace(/%2C/g, ",");
-  const lone = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+  const units = /[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g; // a pair, or one alone
+  const wellFormed = (text) => text.replace(units, (u) => (u.length === 2 ? u : "\uFFFD"));
+  const encode = (text) => encodeURIComponent(wellFormed(text)).replace(/%2C/g, ",");
   function decode(part) {
     try {
       const text = decodeURIComponent(part); // throws on a broken escape or broken UTF-8
-      return lone.test(text) ? null : text;
+      return wellFormed(text) === text ? text : null;
     } catch (e) {
       return null;
     }

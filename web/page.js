@@ -245,6 +245,7 @@
         setText(said, "");
       }, true);
     }
+    addEventListener("hashchange", takeAddress);
     // A phone discards a hidden tab without a word: what is shown is in the address before.
     addEventListener("pagehide", address.now);
     document.addEventListener("visibilitychange", () => {
@@ -293,6 +294,33 @@
       }
     });
     if (address) address.soon();
+  }
+
+  // A link pasted into the address bar of the open page differs from its address only in the
+  // fragment, and the browser does not load the page again: the page takes that set-up over, as
+  // if typed, the fields the link leaves out at their presets.
+  function takeAddress() {
+    const setup = codec.setupOf(location.hash);
+    const take = (input, call) => {
+      const wanted = Object.hasOwn(setup.texts, input.id) ? setup.texts[input.id] : presets.texts[input.id];
+      if (input.value === wanted) return;
+      input.value = wanted;
+      const text = input.value;
+      send(() => call(text));
+    };
+    const inputs = textInputs();
+    for (const input of inputs.filter((i) => i.closest("#frmMain"))) {
+      take(input, (text) => page.inputChanged(input.id, text));
+    }
+    const items = directionItems();
+    const wanted = items[setup.direction] ? setup.direction : presets.direction;
+    if (items[wanted] && !items[wanted].checked) {
+      items[wanted].checked = true;
+      send(() => page.directionChanged(wanted));
+    }
+    inputs.filter((i) => !i.closest("#frmMain")).forEach((input, index) => {
+      take(input, (text) => page.probeChanged(index, text));
+    });
   }
 
   // ---- Placing: the desktop layout on a wide screen ----------------------------------------------

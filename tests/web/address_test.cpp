@@ -140,6 +140,38 @@ TEST(Address, CarriesTheSetupToAFreshBrowserAndThroughAReload) {
     }
 }
 
+// A link pasted into the address bar of the open page changes only the fragment, which loads
+// nothing: the page takes its set-up over as if typed, the fields it leaves out at their presets.
+// A lone surrogate typed afterwards travels as U+FFFD, which reads no more than it did.
+TEST(Address, ALinkPastedIntoTheOpenPageIsTakenOver) {
+    Browser browser(site);
+    browser.cdp("Page.addScriptToEvaluateOnNewDocument", {{"source", recordErrors}});
+    load(browser, "");
+    browser.clear("edDicke");
+    browser.type("edDicke", u"3,25");
+    browser.type("edHoehe", u"10");
+    browser.type("edAnschlagOben", u"12");
+    EXPECT_TRUE(browser.waitUntil([&] { return fragment(browser) == "#d=3,25&h=10&ao=12"; }))
+        << fragment(browser);
+    browser.script("self.sameDocument = true;");
+    browser.open("#h=20&b=100&r=rechts");
+    EXPECT_TRUE(browser.waitUntil([&] { return fence(browser) == "57,88"; })) << fence(browser);
+    const Json shown = setupShown(browser);
+    EXPECT_EQ(shown["edDicke"][0], "3,0");
+    EXPECT_EQ(shown["edHoehe"][0], "20");
+    EXPECT_EQ(shown["edAnschlagOben"][0], "");
+    EXPECT_EQ(shown["direction"], "rbRechts");
+    EXPECT_EQ(browser.script("return self.sameDocument;"), true);
+
+    browser.script(
+        "const f = document.getElementById('edBreite'); f.focus();"
+        "f.setSelectionRange(3, 3); document.execCommand('insertText', false, '\\uD800');");
+    EXPECT_TRUE(browser.waitUntil([&] {
+        return fragment(browser) == "#h=20&b=100%EF%BF%BD&r=rechts";
+    })) << fragment(browser);
+    EXPECT_EQ(browser.script("return window.failures;"), Json::array());
+}
+
 // Hostile and broken fragments: no script error, no element made of them, the presets for what
 // could not be read, the rest read as text, and the page computes afterwards.
 TEST(Address, AnyFragmentIsReadAsTextOrLeftOut) {
