@@ -226,8 +226,8 @@
     return { texts, direction: directionItems().findIndex((radio) => radio.checked) };
   }
 
-  // The controls as the page's file or the build wrote them, before anything was typed: their
-  // presets.
+  // The presets are the controls as the page's file or the build wrote them, before anything was
+  // typed (until the form says how it shows them); the address follows what is shown from then.
   function wireAddress() {
     presets = { texts: {}, direction: 0 };
     for (const input of textInputs()) presets.texts[input.id] = built ? input.defaultValue : input.value;
@@ -718,6 +718,10 @@
     // before the first field takes input.
     const narrow = !wide.matches;
     await layOut(!narrow);
+    // The presets as the form shows them with the browser's decimal symbol ("3.0" where a point
+    // is in force), not as the page's file holds them: the address leaves these out.
+    const start = JSON.parse(page.view(-1));
+    for (const [name, f] of Object.entries(start.inputs)) presets.texts[name] = f.text;
     goLive();
     refresh();
     keepResultsInView(true);

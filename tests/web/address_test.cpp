@@ -172,6 +172,21 @@ TEST(Address, ALinkPastedIntoTheOpenPageIsTakenOver) {
     EXPECT_EQ(browser.script("return window.failures;"), Json::array());
 }
 
+// The presets the address leaves out are those the page shows, with the browser's decimal symbol:
+// on an English browser "3.0", which a link without a thickness opens with too.
+TEST(Address, ThePresetsLeftOutAreThoseOfTheBrowsersDecimalSymbol) {
+    BrowserOptions english;
+    english.language = "en-US";
+    Browser browser(site, english);
+    load(browser, "");
+    browser.type("edHoehe", u"20");
+    EXPECT_TRUE(browser.waitUntil([&] { return fragment(browser) == "#h=20"; }))
+        << fragment(browser);
+    browser.open("#h=20&b=100.5");
+    EXPECT_TRUE(browser.waitUntil([&] { return fence(browser) == "38.13"; })) << fence(browser);
+    EXPECT_EQ(setupShown(browser)["edDicke"], Json::array({"3.0", "false"}));
+}
+
 // Hostile and broken fragments: no script error, no element made of them, the presets for what
 // could not be read, the rest read as text, and the page computes afterwards.
 TEST(Address, AnyFragmentIsReadAsTextOrLeftOut) {
