@@ -169,6 +169,14 @@ TEST(Address, ALinkPastedIntoTheOpenPageIsTakenOver) {
     EXPECT_TRUE(browser.waitUntil([&] {
         return fragment(browser) == "#h=20&b=100%EF%BF%BD&r=rechts";
     })) << fragment(browser);
+
+    // A text too long for what the page reads back is left out of the address, not cut.
+    browser.script("const f = document.getElementById('edAnschlagOben'); f.focus();"
+                   "document.execCommand('insertText', false, '1'.repeat(2500));");
+    browser.type("edHoehe", u"5");
+    EXPECT_TRUE(browser.waitUntil([&] {
+        return fragment(browser) == "#h=205&b=100%EF%BF%BD&r=rechts";
+    })) << fragment(browser).substr(0, 100);
     EXPECT_EQ(browser.script("return window.failures;"), Json::array());
 }
 
