@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -363,6 +366,53 @@ TEST(Address, OfflineAnyFragmentOpensAndTheInstalledPageStartsWithThePresets) {
         load(browser, address);
         EXPECT_TRUE(browser.waitUntil([&] { return fence(browser) == "37,88"; })) << fence(browser);
     }
+}
+
+// What "Teilen" said and the offer of a new version read for everyone: axe-core (from the lock
+// file, as the page's other tests run it) finds nothing on a phone with both shown, and the
+// offer's button is a finger's size. The offer comes as the worker's message does.
+TEST(Address, TheOfferOfANewVersionAndWhatTeilenSaidPassAxe) {
+    std::ifstream axe(TEILWERK_AXE_JS);
+    std::stringstream axeSource;
+    axeSource << axe.rdbuf();
+    ASSERT_FALSE(axeSource.str().empty()) << TEILWERK_AXE_JS;
+    Browser browser(site);
+    browser.cdp("Page.addScriptToEvaluateOnNewDocument",
+                {{"source", "delete Navigator.prototype.share; delete navigator.share;"
+                            "navigator.clipboard.writeText = () => Promise.resolve();"}});
+    load(browser, "");
+    ASSERT_TRUE(browser.waitUntil(
+        [&] { return browser.script("return !!navigator.serviceWorker.controller").get<bool>(); },
+        std::chrono::seconds(30)));
+    load(browser, ""); // a page that the worker controls from its start
+    browser.type("edHoehe", u"20");
+    browser.click("btTeilen");
+    ASSERT_TRUE(browser.waitUntil([&] {
+        return browser.script("return document.getElementById('teilenHinweis').textContent;")
+                   .get<std::string>() == "Link kopiert";
+    }));
+    browser.script("navigator.serviceWorker.dispatchEvent("
+                   "  new MessageEvent('message', {data: 'teilwerk: took over'}));");
+    ASSERT_TRUE(browser.waitUntil([&] {
+        return browser.script("return !!document.getElementById('btNeueVersion');").get<bool>();
+    }));
+    const Json box = browser.script(
+        "const b = document.getElementById('btNeueVersion').getBoundingClientRect();"
+        "return [b.width, b.height, b.right, document.getElementById('neueVersion').textContent];");
+    EXPECT_GE(box[0].get<double>(), 44);
+    EXPECT_GE(box[1].get<double>(), 44);
+    EXPECT_LE(box[2].get<double>(), 360);
+    EXPECT_EQ(box[3], "Eine neue Version von Teilwerk ist da; beim Neuladen bleiben die Werte "
+                      "erhalten.Neu laden");
+    browser.script(axeSource.str());
+    const Json violations = browser.script(R"(
+        const done = arguments[arguments.length - 1];
+        axe.run(document, {resultTypes: ['violations']}).then(
+            (r) => done(r.violations.map((v) => v.id + ': ' + v.nodes.map(
+                (n) => n.target.join(' ')).join('; '))),
+            (e) => done(['axe did not run: ' + e]));)",
+                                           Json::array(), true);
+    EXPECT_EQ(violations, Json::array());
 }
 
 } // namespace
