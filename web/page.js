@@ -67,8 +67,16 @@
       if (c.kind === "group") append(buildGroup(c));
       else if (c.kind === "edit") append(buildField(c, captionOf.get(c.name)));
     }
-    form.append(bar);
+    form.append(bar, buildShare());
     buildHelp();
+  }
+
+  // "Teilen" beside the results: the link to the set-up shown, and a line that says what became
+  // of it.
+  function buildShare() {
+    const said = el("span", { id: "teilenHinweis", role: "status" });
+    return el("div", { id: "teilen", className: "teilen" }, [
+      el("button", { id: "btTeilen", type: "button" }, ["Teilen"]), said]);
   }
 
   function buildField(c, caption) {
@@ -201,6 +209,118 @@
       probeFields.push(input);
     });
     $("btUebernehmen").addEventListener("click", () => send(() => page.takeOver()));
+    wireAddress();
+  }
+
+  // ---- The address: the set-up shown, in its fragment (address.js) -------------------------------
+
+  const codec = globalThis.teilwerkAddress; // the page works without it, only forgets at a reload
+  let address = null; // its writer, once the controls are wired
+  let presets = null; // the set-up a fresh page shows, which the address leaves out
+
+  const textInputs = () => [...document.querySelectorAll("#frmMain input.edit, #gbProbeschnitt input")];
+  const directionItems = () => [...document.querySelectorAll("#frmMain input[type=radio]")];
+  function setupShown() {
+    const texts = {};
+    for (const input of textInputs()) texts[input.id] = input.value;
+    return { texts, direction: directionItems().findIndex((radio) => radio.checked) };
+  }
+
+  // The presets are the controls as the page's file or the build wrote them, before anything was
+  // typed (until the form says how it shows them); the address follows what is shown from then.
+  function wireAddress() {
+    presets = { texts: {}, direction: 0 };
+    for (const input of textInputs()) presets.texts[input.id] = built ? input.defaultValue : input.value;
+    const preset = directionItems().findIndex((radio) => (built ? radio.defaultChecked : radio.checked));
+    if (preset >= 0) presets.direction = preset;
+    if (!codec) {
+      $("teilen").hidden = true;
+      return;
+    }
+    address = codec.writer(setupShown, presets);
+    const said = $("teilenHinweis");
+    for (const type of ["input", "change"]) {
+      document.addEventListener(type, () => {
+        address.soon();
+        setText(said, "");
+      }, true);
+    }
+    addEventListener("hashchange", takeAddress);
+    // A phone discards a hidden tab without a word: what is shown is in the address before.
+    addEventListener("pagehide", address.now);
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "hidden") address.now();
+    });
+    $("btTeilen").addEventListener("click", () => {
+      address.now();
+      codec.share(codec.fragmentOf(setupShown(), presets), (text) => setText(said, text));
+    });
+  }
+
+  // The ids of the controls the user typed into or chose before this script ran, which hold it.
+  function typedBeforeTheScript() {
+    const typed = textInputs().filter((input) => input.value !== input.defaultValue).map((input) => input.id);
+    const chosen = directionItems().find((radio) => radio.checked);
+    if (chosen && !chosen.defaultChecked) typed.push(chosen.name);
+    return typed;
+  }
+
+  // The set-up the address carries goes into the controls the user has not typed into, and
+  // everything they hold apart from their presets waits for the form, in the form's order, the
+  // same calls as if typed: texts as the fields took them (a field drops line breaks), as text.
+  function restore(typed) {
+    const setup = codec ? codec.setupOf(location.hash) : { texts: {} };
+    const [main, probe] = [[], []];
+    for (const input of textInputs()) (input.closest("#frmMain") ? main : probe).push(input);
+    const restored = (input) => {
+      if (typed.includes(input.id) || !Object.hasOwn(setup.texts, input.id)) return false;
+      input.value = setup.texts[input.id];
+      return true;
+    };
+    for (const input of main) {
+      if (restored(input) || input.value !== presets.texts[input.id]) {
+        const text = input.value;
+        waiting.push(() => page.inputChanged(input.id, text));
+      }
+    }
+    const items = directionItems();
+    if (!typed.includes("rgRichtung") && items[setup.direction]) items[setup.direction].checked = true;
+    const chosen = items.findIndex((radio) => radio.checked);
+    if (chosen >= 0 && chosen !== presets.direction) waiting.push(() => page.directionChanged(chosen));
+    probe.forEach((input, index) => {
+      if (restored(input) || input.value !== presets.texts[input.id]) {
+        const text = input.value;
+        waiting.push(() => page.probeChanged(index, text));
+      }
+    });
+    if (address) address.soon();
+  }
+
+  // A link pasted into the address bar of the open page differs from its address only in the
+  // fragment, and the browser does not load the page again: the page takes that set-up over, as
+  // if typed, the fields the link leaves out at their presets.
+  function takeAddress() {
+    const setup = codec.setupOf(location.hash);
+    const take = (input, call) => {
+      const wanted = Object.hasOwn(setup.texts, input.id) ? setup.texts[input.id] : presets.texts[input.id];
+      if (input.value === wanted) return;
+      input.value = wanted;
+      const text = input.value;
+      send(() => call(text));
+    };
+    const inputs = textInputs();
+    for (const input of inputs.filter((i) => i.closest("#frmMain"))) {
+      take(input, (text) => page.inputChanged(input.id, text));
+    }
+    const items = directionItems();
+    const wanted = items[setup.direction] ? setup.direction : presets.direction;
+    if (items[wanted] && !items[wanted].checked) {
+      items[wanted].checked = true;
+      send(() => page.directionChanged(wanted));
+    }
+    inputs.filter((i) => !i.closest("#frmMain")).forEach((input, index) => {
+      take(input, (text) => page.probeChanged(index, text));
+    });
   }
 
   // ---- Placing: the desktop layout on a wide screen ----------------------------------------------
@@ -388,6 +508,8 @@
     if ($("warnung").hidden !== !v.help.warning) $("warnung").hidden = !v.help.warning;
     $("bild").classList.toggle("greyed", v.help.greyed);
     paint();
+    // The button's thickness and the arrow keys' direction change the set-up without an event.
+    if (address) address.soon();
   }
 
   // The picture, from the form's drawing operations, at the device's pixel ratio.
@@ -480,14 +602,40 @@
 
   // A page that a service worker served reloads itself when the worker of a new version takes
   // over, so that it never runs beside files of another version, but only while that loses
-  // nothing: once anything was typed or chosen, the new version waits for the next visit.
+  // nothing: once anything was typed or chosen (with the mouse, a finger or a key: the arrow keys
+  // in the direction group change it without a change event) or typed before the module was there,
+  // the page offers the new version instead. Its address carries what was typed, so that taking
+  // the offer loses nothing either.
   let touched = false;
-  for (const type of ["input", "change"]) document.addEventListener(type, () => { touched = true; }, true);
+  const touch = () => { touched = true; };
+  for (const type of ["input", "change"]) document.addEventListener(type, touch, true);
+  document.addEventListener("keydown", (ev) => {
+    if (ev.target instanceof Element && ev.target.closest("input, button")) touch();
+  }, true);
+  document.addEventListener("click", (ev) => {
+    if (ev.target instanceof Element && ev.target.closest("button")) touch();
+  }, true);
+  function offerNewVersion() {
+    if ($("neueVersion")) return;
+    const button = el("button", { id: "btNeueVersion", type: "button" }, ["Neu laden"]);
+    button.addEventListener("click", () => {
+      if (address) address.now();
+      location.reload();
+    });
+    document.body.prepend(el("div", { id: "neueVersion", role: "status" }, [
+      el("p", {}, ["Eine neue Version von Teilwerk ist da; beim Neuladen bleiben die Werte erhalten."]),
+      button]));
+  }
   if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
     let reloading = false;
     const tookOver = () => {
-      if (touched || reloading) return;
+      if (reloading) return;
+      if (touched) {
+        offerNewVersion();
+        return;
+      }
       reloading = true;
+      if (address) address.now();
       location.reload();
     };
     navigator.serviceWorker.addEventListener("controllerchange", tookOver);
@@ -534,17 +682,11 @@
   };
   if (built) {
     wire();
-    // What was typed or chosen before this script ran is kept in the controls: it waits too.
-    for (const field of document.querySelectorAll("#frmMain input.edit")) {
-      const text = field.value;
-      if (text !== field.defaultValue) waiting.push(() => page.inputChanged(field.id, text));
-    }
-    probeFields.forEach((input, index) => {
-      const text = input.value;
-      if (text !== input.defaultValue) waiting.push(() => page.probeChanged(index, text));
-    });
-    const chosen = document.querySelector("#frmMain input[type=radio]:checked");
-    if (chosen && !chosen.defaultChecked) waiting.push(() => page.directionChanged(Number(chosen.value)));
+    // What was typed or chosen before this script ran is kept in the controls: it waits too, and
+    // the address's set-up fills only what was not.
+    const typed = typedBeforeTheScript();
+    if (typed.length) touch();
+    restore(typed);
     // On a wide screen the controls stand hidden until the form has placed them (page.css).
     if (!wide.matches) takesInput();
   }
@@ -568,6 +710,7 @@
     if (!built) {
       build();
       wire();
+      restore([]);
     }
     readColours();
     // On a phone the controls stand in one column, and their places in the window's layout are
@@ -575,6 +718,10 @@
     // before the first field takes input.
     const narrow = !wide.matches;
     await layOut(!narrow);
+    // The presets as the form shows them with the browser's decimal symbol ("3.0" where a point
+    // is in force), not as the page's file holds them: the address leaves these out.
+    const start = JSON.parse(page.view(-1));
+    for (const [name, f] of Object.entries(start.inputs)) presets.texts[name] = f.text;
     goLive();
     refresh();
     keepResultsInView(true);

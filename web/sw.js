@@ -6,8 +6,8 @@
 "use strict";
 
 const CACHE = "teilwerk-@TEILWERK_WEB_VERSION@";
-const FILES = ["./", "index.html", "page.js", "page.css", "teilwerk.js", "teilwerk.wasm",
-  "manifest.webmanifest", "icon.svg", "icon.png", "teilwerk-192.png", "teilwerk-512.png"];
+const FILES = ["./", "index.html", "address.js", "page.js", "page.css", "teilwerk.js",
+  "teilwerk.wasm", "manifest.webmanifest", "icon.svg", "icon.png", "teilwerk-192.png", "teilwerk-512.png"];
 
 // The files of this version from the server itself, past the browser's HTTP cache: a server
 // that sends a Last-Modified date and no Cache-Control lets the browser take the last version's

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,31 @@ std::string readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// A copy of the built page as version name in dir: its page.js and teilwerk.js say the name when
+// they run (self.pageVersion, self.moduleVersion), and its worker keeps a cache of its own, as a
+// new build's does.
+fs::path versionOfSite(const TemporaryDirectory& dir, const std::string& name) {
+    const fs::path to = copyOfSite(dir, name);
+    writeFile(to / "page.js", readFile(to / "page.js") + "\nself.pageVersion = '" + name + "';\n");
+    writeFile(to / "teilwerk.js",
+              readFile(to / "teilwerk.js") + "\nself.moduleVersion = '" + name + "';\n");
+    std::string worker = readFile(to / "sw.js");
+    const std::string cache = "const CACHE = \"teilwerk-";
+    const std::size_t at = worker.find(cache);
+    if (at == std::string::npos)
+        throw std::runtime_error("sw.js names no cache");
+    worker.insert(at + cache.size(), name + "-");
+    writeFile(to / "sw.js", worker);
+    return to;
+}
+
+// From now on the server, which serves the symbolic link current, serves dir.
+void serveAt(const fs::path& current, const fs::path& dir) {
+    const fs::path next = current.parent_path() / "next";
+    fs::create_directory_symlink(dir, next);
+    fs::rename(next, current);
 }
 
 // What the page's policy refuses it, from the very start of each load.
@@ -113,24 +139,9 @@ TEST(Delivery, AStartThatFailsSaysSo) {
 // within two reloads B's page.js runs with B's teilwerk.js, and the page computes.
 TEST(Delivery, AnUpdateReplacesTheWholePage) {
     TemporaryDirectory scratch;
-    const auto version = [&](const std::string& name) {
-        const fs::path dir = copyOfSite(scratch, name);
-        writeFile(dir / "page.js",
-                  readFile(dir / "page.js") + "\nself.pageVersion = '" + name + "';\n");
-        writeFile(dir / "teilwerk.js",
-                  readFile(dir / "teilwerk.js") + "\nself.moduleVersion = '" + name + "';\n");
-        std::string worker = readFile(dir / "sw.js");
-        const std::string cache = "const CACHE = \"teilwerk-";
-        const std::size_t at = worker.find(cache);
-        if (at == std::string::npos)
-            throw std::runtime_error("sw.js names no cache");
-        worker.insert(at + cache.size(), name + "-");
-        writeFile(dir / "sw.js", worker);
-        return dir;
-    };
-    const fs::path a = version("A");
-    const fs::path b = version("B");
-    const fs::path c = version("C");
+    const fs::path a = versionOfSite(scratch, "A");
+    const fs::path b = versionOfSite(scratch, "B");
+    const fs::path c = versionOfSite(scratch, "C");
     // Dated as releases are: a day apart, an hour apart (the server's dates count whole seconds,
     // and it answers a revalidation by them).
     const auto now = fs::file_time_type::clock::now();
@@ -149,12 +160,7 @@ TEST(Delivery, AnUpdateReplacesTheWholePage) {
         [&] { return browser.script("return !!navigator.serviceWorker.controller").get<bool>(); },
         std::chrono::seconds(30)));
 
-    const auto serve = [&](const fs::path& dir) {
-        const fs::path next = scratch.path() / "next";
-        fs::create_directory_symlink(dir, next);
-        fs::rename(next, current);
-    };
-    serve(b);
+    serveAt(current, b);
 
     // The page running now, while it may be reloading itself.
     const auto runs = [&](const std::string& pageAndModule) {
@@ -183,7 +189,7 @@ TEST(Delivery, AnUpdateReplacesTheWholePage) {
 
     // Once something is typed, a version that comes while the page is open waits for the next
     // visit: its worker takes over, but the page keeps what was typed.
-    serve(c);
+    serveAt(current, c);
     browser.script("self.tookOver = false;"
                    "navigator.serviceWorker.addEventListener('controllerchange',"
                    "    () => { self.tookOver = true; });"
@@ -228,20 +234,15 @@ TEST(Delivery, ALoneSurrogateStaysAsTypedAndMarksTheField) {
     }
 }
 
-// The fields take input while the module still loads, and what was typed then is computed once
-// it is there, with the same recalculations as when typed after: whether typed after the page's
-// script took over the fields or before it ran (the text already in the field it finds). The
-// module is held back until the text is in.
-TEST(Delivery, TextTypedBeforeTheModuleIsComputedOnceItIsThere) {
-    // The held module's compilation, released by the test.
-    const char* holdModule = R"(
+// The held module's compilation, released by the test.
+constexpr const char* holdModule = R"(
         const released = new Promise((resolve) => { window.releaseModule = resolve; });
         for (const name of ['instantiate', 'instantiateStreaming']) {
           const original = WebAssembly[name];
           WebAssembly[name] = (...args) => released.then(() => original.apply(WebAssembly, args));
         })";
-    // The text put into the fields as soon as they are parsed, before any script of the page ran.
-    const char* typeWhileParsing = R"(
+// The text put into the fields as soon as they are parsed, before any script of the page ran.
+constexpr const char* typeWhileParsing = R"(
         new MutationObserver((changes, observer) => {
           const height = document.getElementById('edHoehe');
           const width = document.getElementById('edBreite');
@@ -250,6 +251,12 @@ TEST(Delivery, TextTypedBeforeTheModuleIsComputedOnceItIsThere) {
           width.value = '100';
           observer.disconnect();
         }).observe(document, {childList: true, subtree: true});)";
+
+// The fields take input while the module still loads, and what was typed then is computed once
+// it is there, with the same recalculations as when typed after: whether typed after the page's
+// script took over the fields or before it ran (the text already in the field it finds). The
+// module is held back until the text is in.
+TEST(Delivery, TextTypedBeforeTheModuleIsComputedOnceItIsThere) {
     const auto recalculationsTypedLater = [] {
         Browser browser(site);
         browser.open();
@@ -288,6 +295,114 @@ TEST(Delivery, TextTypedBeforeTheModuleIsComputedOnceItIsThere) {
             EXPECT_EQ(browser.script("return window.teilwerkPage.recalculations();"),
                       recalculationsTypedLater);
         }
+    }
+}
+
+// An update never loses what was typed or chosen: where it comes after a direction chosen with an
+// arrow key (which the page sets itself, without a change event) or after text typed before the
+// module was there (which the page hands to the form once it is, over what the address says),
+// the page stays as it is and offers the new version; taking the offer reloads onto it with the
+// set-up kept, as the address carries it.
+TEST(Delivery, AnUpdateAfterAChoiceByKeyOrEarlyTypingKeepsIt) {
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "text typed before the module was there"
+                           : "a direction chosen with an arrow key");
+        TemporaryDirectory scratch;
+        const fs::path a = versionOfSite(scratch, "A");
+        const fs::path b = versionOfSite(scratch, "B");
+        // An hour older than B: the browser asks for the worker's script with the date it has,
+        // and the server answers by whole seconds.
+        for (const fs::directory_entry& file : fs::directory_iterator(a))
+            fs::last_write_time(file.path(),
+                                fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const fs::path current = scratch.path() / "current";
+        fs::create_directory_symlink(a, current);
+        Browser browser(current.string());
+        browser.open();
+        browser.waitUntilReady();
+        ASSERT_TRUE(browser.waitUntil(
+            [&] {
+                return browser.script("return !!navigator.serviceWorker.controller").get<bool>();
+            },
+            std::chrono::seconds(30)));
+        const auto shown = [&] {
+            return browser.script(
+                "return {height: document.getElementById('edHoehe').value,"
+                "        width: document.getElementById('edBreite').value,"
+                "        rechts: document.getElementById('rbRechts').checked,"
+                "        fence: document.querySelector('#edAnschlag .value').textContent};");
+        };
+        std::vector<std::string> scripts;
+        if (early) {
+            for (const char* source : {holdModule, typeWhileParsing}) {
+                scripts.push_back(browser
+                                      .cdp("Page.addScriptToEvaluateOnNewDocument",
+                                           {{"source", source}})["identifier"]
+                                      .get<std::string>());
+            }
+            // An address with a set-up too: what was typed wins over it, the rest comes from it.
+            browser.openAddress("about:blank");
+            browser.open("#h=30&r=rechts");
+            ASSERT_TRUE(browser.waitUntil([&] {
+                return browser
+                    .script("return performance.getEntriesByName('teilwerk-ready').length === 1"
+                            "  && !!navigator.serviceWorker.controller"
+                            "  && document.getElementById('edBreite').value === '100';")
+                    .get<bool>();
+            }));
+            for (const std::string& id : scripts)
+                browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", id}});
+        } else {
+            // A page that a worker controls from its start, as after the first visit.
+            browser.open();
+            browser.waitUntilReady();
+            browser.type("rbLinks", u"\uE015"); // ArrowDown
+            ASSERT_TRUE(browser.waitUntil([&] { return shown()["rechts"].get<bool>(); }));
+        }
+        browser.script("self.sameDocument = true;");
+
+        serveAt(current, b);
+        browser.script("navigator.serviceWorker.getRegistration().then((r) => r.update());");
+        const auto offered = [&] {
+            try {
+                return browser.script("return !!document.getElementById('neueVersion');")
+                    .get<bool>();
+            } catch (const std::runtime_error&) {
+                return false; // between two documents: the page reloaded itself
+            }
+        };
+        ASSERT_TRUE(browser.waitUntil(offered, std::chrono::seconds(30)))
+            << browser.script("return [self.sameDocument === true, self.pageVersion];");
+        EXPECT_EQ(browser.script("return [self.sameDocument === true, self.pageVersion];"),
+                  Json::array({true, "A"}));
+        if (early) {
+            browser.script("window.releaseModule();");
+            browser.waitUntilReady();
+            EXPECT_TRUE(browser.waitUntil([&] { return shown()["fence"] == "57,88"; })) << shown();
+            EXPECT_EQ(shown()["rechts"], true);
+        } else {
+            EXPECT_TRUE(shown()["rechts"].get<bool>());
+            browser.type("edHoehe", u"20");
+            browser.type("edBreite", u"100");
+            EXPECT_TRUE(browser.waitUntil([&] { return shown()["fence"] == "57,88"; })) << shown();
+        }
+
+        // The offer taken: the new version, with the set-up shown before.
+        const Json before = shown();
+        browser.click("btNeueVersion");
+        EXPECT_TRUE(browser.waitUntil(
+            [&] {
+                try {
+                    return browser
+                        .script("return document.documentElement.dataset.ready === '1' &&"
+                                "  self.pageVersion + self.moduleVersion === 'BB';")
+                        .get<bool>();
+                } catch (const std::runtime_error&) {
+                    return false;
+                }
+            },
+            std::chrono::seconds(30)));
+        EXPECT_TRUE(browser.waitUntil([&] { return shown() == before; })) << shown();
     }
 }
 
