@@ -64,15 +64,23 @@ if ${CXX:-c++} -O2 -fcf-protection "$scratch/probe.cpp" -o "$scratch/probe" 2>/d
   grep -q '^ Control flow integrity: yes$' <<<"$hardening" ||
     fail "hardening-check: no control-flow markers, which this compiler gives an empty program"
 fi
-# The other two lines cannot say yes for this program whatever it is built with. Stack clash
-# protection shows only as the probing loop before a stack frame larger than a page or of variable
-# size, and the program has no such frame ("unknown"). Fortified functions show only as calls of
-# glibc's __*_chk, made where a buffer's size is known but the length is not; the program's calls
-# that fortification guards are read() into an array of sizeof it, proven at compile time, and the
-# memcpy, memmove and memset that copy whole objects or fill the standard library's and Qt's
-# strings and containers, whose buffers' sizes only the allocator knows: no check is left for run
-# time ("no, only unprotected functions found"). scripts/build-package.sh checks instead that every
-# file of the package was compiled fortified.
+# Stack clash protection: hardening-check knows only the probing loop that the compiler puts before
+# a stack frame of variable size or of many pages. The program's one frame larger than a page (the
+# inotify buffer of the regional format watcher) gets the unrolled form, a page taken off the stack
+# pointer and the new top touched at once: that is what must be there where the loop is not.
+if ! grep -q '^ Stack clash protection: yes$' <<<"$hardening"; then
+  objdump -d --no-show-raw-insn "$root/usr/bin/teilwerk" | grep -A1 -E 'sub\s+\$0x1000,%rsp$' |
+    grep -qE 'orq?\s+\$0x0,\(%rsp\)$' ||
+    fail "no stack clash probe in the program (if it has no frame larger than a page any more," \
+      "this check has nothing to find)"
+fi
+# Fortified functions cannot say yes for this program whatever it is built with: they show only
+# as calls of glibc's __*_chk, made where a buffer's size is known but the length is not. The
+# program's calls that fortification guards are read() into an array of sizeof it, proven at
+# compile time, and the memcpy, memmove and memset that copy whole objects or fill the standard
+# library's and Qt's strings and containers, whose buffers' sizes only the allocator knows: no
+# check is left for run time ("no, only unprotected functions found"). scripts/build-package.sh
+# checks instead that every file of the package was compiled fortified.
 desktop-file-validate "$desktop"
 bash "$(dirname "$0")/validate-metainfo.sh" "$metainfo" >/dev/null
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
