@@ -38,8 +38,9 @@ tests=(
   weston # the window on a Wayland compositor, tested under a headless Weston
   libxdamage-dev # the start-up benchmark sees the first paint of a window as X damage
   desktop-file-utils appstream dpkg-dev file
-  # release checks: Debian's package checker, and a reader of the .exe's version resource
-  lintian libimage-exiftool-perl
+  # release checks: Debian's package checker, hardening-check (devscripts) for the guards of the
+  # program in it, and a reader of the .exe's version resource
+  lintian devscripts libimage-exiftool-perl
   # Windows front end, cross-built and tested under Wine. wine32:i386 brings the 32-bit loader and,
   # through libwine:i386, the 32-bit Windows DLLs that Wine 10 also needs in its WoW64 mode.
   g++-mingw-w64-i686-posix wine wine32:i386 wine64 icoutils

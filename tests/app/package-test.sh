@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks a Debian package of Teilwerk as a user gets it: lintian reports no error and no warning;
+# hardening-check finds the guards of Debian's own packages in the program;
 # unpacked into a scratch root it holds the program, its desktop entry, metainfo, icons, manual
 # page, copyright file and changelog, all carrying the package's version where they name one; and
 # the program, started with its desktop entry's command, runs and ends with 0 on SIGTERM.
@@ -19,7 +20,14 @@ lintian_options=(--allow-root --fail-on error,warning)
 if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
   lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
 fi
-lintian "${lintian_options[@]}" "$deb" || fail "lintian objects to $deb"
+lintian "${lintian_options[@]}" --display-info "$deb" >"$scratch/lintian" ||
+  { cat "$scratch/lintian" >&2; fail "lintian objects to $deb"; }
+# Nor does it find a guard of Debian's hardening missing, but for one: lintian's own description
+# of hardening-no-fortify-functions names the case where every call that fortification could guard
+# was validated at compile time, and that is this program's (see hardening-check below).
+hardening_tags=$(grep ': hardening-' "$scratch/lintian" | grep -v ': hardening-no-fortify-functions ' ||
+  true)
+[[ -z "$hardening_tags" ]] || fail "lintian finds hardening missing: $hardening_tags"
 
 dpkg-deb --info "$deb" >"$scratch/info"
 grep -q '^ Package: teilwerk$' "$scratch/info" || fail "not the package teilwerk"
@@ -38,6 +46,41 @@ for f in usr/bin/teilwerk "${desktop#"$root"/}" "${metainfo#"$root"/}" \
   usr/share/doc/teilwerk/changelog.gz; do
   [[ -f "$root/$f" ]] || fail "missing in the package: /$f"
 done
+
+# The guards Debian builds its own programs with (cmake/hardening.cmake), as hardening-check sees
+# them in the program.
+hardening=$(hardening-check "$root/usr/bin/teilwerk" || true)
+echo "$hardening"
+for guard in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' \
+  'Immediate binding'; do
+  grep -q "^ $guard: yes\$" <<<"$hardening" || fail "hardening-check: $guard is not yes"
+done
+# The control-flow markers (x86's CET) reach an executable only if every object linked into it has
+# them, the C library's start files included, and Debian 12's have none. Where an empty main()
+# compiled with -fcf-protection by this machine's compiler gets them, the program must have them.
+printf 'int main() { return 0; }\n' >"$scratch/probe.cpp"
+if ${CXX:-c++} -O2 -fcf-protection "$scratch/probe.cpp" -o "$scratch/probe" 2>/dev/null &&
+  hardening-check "$scratch/probe" | grep -q '^ Control flow integrity: yes$'; then
+  grep -q '^ Control flow integrity: yes$' <<<"$hardening" ||
+    fail "hardening-check: no control-flow markers, which this compiler gives an empty program"
+fi
+# Stack clash protection: hardening-check knows only the probing loop that the compiler puts before
+# a stack frame of variable size or of many pages. The program's one frame larger than a page (the
+# inotify buffer of the regional format watcher) gets the unrolled form, a page taken off the stack
+# pointer and the new top touched at once: that is what must be there where the loop is not.
+if ! grep -q '^ Stack clash protection: yes$' <<<"$hardening"; then
+  objdump -d --no-show-raw-insn "$root/usr/bin/teilwerk" | grep -A1 -E 'sub\s+\$0x1000,%rsp$' |
+    grep -qE 'orq?\s+\$0x0,\(%rsp\)$' ||
+    fail "no stack clash probe in the program (if it has no frame larger than a page any more," \
+      "this check has nothing to find)"
+fi
+# Fortified functions cannot say yes for this program whatever it is built with: they show only
+# as calls of glibc's __*_chk, made where a buffer's size is known but the length is not. The
+# program's calls that fortification guards are read() into an array of sizeof it, proven at
+# compile time, and the memcpy, memmove and memset that copy whole objects or fill the standard
+# library's and Qt's strings and containers, whose buffers' sizes only the allocator knows: no
+# check is left for run time ("no, only unprotected functions found"). scripts/build-package.sh
+# checks instead that every file of the package was compiled fortified.
 desktop-file-validate "$desktop"
 bash "$(dirname "$0")/validate-metainfo.sh" "$metainfo" >/dev/null
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||

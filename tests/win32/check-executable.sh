@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # teilwerk.exe is a 32-bit GUI program for i386 that carries MAINICON (one 32x32 image, 32 bits
-# per pixel), the manifest, the layout "TFRMMAIN" and a German version resource, and imports only
-# DLLs that every Windows has. The manifest and the version resource carry the project's version,
-# the one the Debian package has.
+# per pixel), the manifest, the layout "TFRMMAIN" and a German version resource, is loaded at a
+# random address with its data not executable, and imports only DLLs that every Windows has. The
+# manifest and the version resource carry the project's version, the one the Debian package has.
 set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -57,12 +57,20 @@ expect OriginalFileName teilwerk.exe
 expect LanguageCode German
 expect CharacterSet Unicode
 
-imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort -u)
+headers=$(i686-w64-mingw32-objdump -p "$exe")
+# Windows loads it at an address of its choosing and runs no code from its data.
+characteristics=$(sed -n '/^DllCharacteristics/,/^[A-Z]/p' <<<"$headers")
+for flag in DYNAMIC_BASE NX_COMPAT; do
+  grep -qw "$flag" <<<"$characteristics" || fail "DllCharacteristics without $flag: $characteristics"
+done
+
+# ADVAPI32: the stack protector, linked in from libssp, draws its guard value from there.
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'a-z' 'A-Z' | sort -u)
 for dll in $imports; do
   case $dll in
-    KERNEL32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|OLE32.DLL|MSVCRT.DLL) ;;
+    KERNEL32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|OLE32.DLL|MSVCRT.DLL|ADVAPI32.DLL) ;;
     *) fail "imports $dll, which is no system DLL" ;;
   esac
 done
 echo "teilwerk.exe $version: PE32 i386 GUI, resources MAINICON, manifest, TFRMMAIN, version;" \
-  "imports:" $imports
+  "DYNAMIC_BASE, NX_COMPAT; imports:" $imports
