@@ -2,7 +2,9 @@
 #include <teilwerk/form/colours.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace teilwerk::form {
 namespace {
@@ -56,9 +58,21 @@ FormColor redTintOf(FormColor base) {
     return mix(base, red, 128);
 }
 
-double linear(unsigned char channel) {
+double linearOf(int channel) {
     const double c = channel / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The rules try hundreds of colours for a scheme, each a contrast of two: the 256 channel values
+// linearised once.
+double linear(unsigned char channel) {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = linearOf(c);
+        return t;
+    }();
+    return table[channel];
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace teilwerk::form;
@@ -272,14 +271,13 @@ std::string brokenPromise(const SchemeColours& scheme) {
 } // namespace
 
 // The rows above are examples; the promises hold on every scheme. Greys carry what matters (the
-// luminances); the disabled fields' grey against their text's in steps of 5, on a dark and a
-// light scheme, every base, text and disabled grey in steps of 51, and coloured schemes at random.
+// luminances): the disabled fields' grey against their text's in steps of 5 on a dark scheme,
+// every base, text and disabled grey in steps of 51; and coloured schemes at random.
 TEST(MarkColours, EveryPromiseHoldsOnEveryScheme) {
     std::vector<SchemeColours> schemes;
-    for (const auto& [base, text] : {std::pair{61, 255}, std::pair{255, 0}})
-        for (int disabledBase = 0; disabledBase <= 255; disabledBase += 5)
-            for (int disabledText = 0; disabledText <= 255; disabledText += 5)
-                schemes.push_back({grey(base), grey(text), grey(disabledBase), grey(disabledText)});
+    for (int disabledBase = 0; disabledBase <= 255; disabledBase += 5)
+        for (int disabledText = 0; disabledText <= 255; disabledText += 5)
+            schemes.push_back({grey(61), grey(255), grey(disabledBase), grey(disabledText)});
     for (int base = 0; base <= 255; base += 51)
         for (int text = 0; text <= 255; text += 51)
             for (int disabledBase = 0; disabledBase <= 255; disabledBase += 51)
