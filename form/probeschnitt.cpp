@@ -76,8 +76,13 @@ std::optional<double> shown(Extended value) {
     return narrowed;
 }
 
+// Appended piece by piece: the 32-bit Windows compiler (GCC 12 at -O3) takes a literal put before
+// a temporary string for an overlapping copy and stops the build.
 std::u16string quoted(Probemass mass) {
-    return u"„" + std::u16string(nameOf(mass)) + u"“";
+    std::u16string text = u"„";
+    text += nameOf(mass);
+    text += u"“";
+    return text;
 }
 
 constexpr std::size_t index(Probemass mass) {
@@ -304,9 +309,9 @@ std::u16string scientificText(long long digits, int power, char16_t separator) {
 
 // The extended value nearest to 10^power, as the number texts scale by it.
 Extended powerOfTen(int power, char16_t separator) {
-    return textToNumber(u"1E" + std::u16string(power < 0 ? u"-" : u"") +
-                            fixedText(power < 0 ? -power : power, 0, separator),
-                        separator);
+    std::u16string text = power < 0 ? u"1E-" : u"1E";
+    text += fixedText(power < 0 ? -power : power, 0, separator);
+    return textToNumber(text, separator);
 }
 
 // The bound, above zero, that a refused value is not under, as a line names it: with as many

@@ -12,8 +12,10 @@
 
 #include <cfenv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
 
 using namespace teilwerk;
 using namespace teilwerk::form;
@@ -567,17 +569,25 @@ TEST(Probeschnitt, ABoundIsNeverAboveTheRefusedValueAtAnyWidth) {
 
     // Widths of every power of ten a double holds, the halves 0,3812348 and 0,573457 of them, the
     // top face on a + b or a hair past it: six digits of 0,9546918 round up.
+    // Put together piece by piece: GCC 12 for 32-bit Windows takes a literal before a temporary
+    // string for an overlapping copy.
+    const auto joined = [](std::initializer_list<std::u16string_view> pieces) {
+        std::u16string text;
+        for (const std::u16string_view piece : pieces)
+            text += piece;
+        return text;
+    };
     int refused = 0;
     for (int power = -300; power <= 307; power += 7) {
         for (const char16_t* past : {u"", u"0000001", u"00000000001"}) {
             for (const char16_t separator : {u',', u'.'}) {
-                const std::u16string e = u"E" + teilwerk::fromUtf8(std::to_string(power));
-                const std::u16string width = u"1" + e;
-                const std::u16string a = u"0" + std::u16string(1, separator) + u"3812348" + e;
-                const std::u16string b = u"0" + std::u16string(1, separator) + u"573457" + e;
-                const std::u16string aTop =
-                    u"0" + std::u16string(1, separator) + u"9546918" + past + e;
-                SCOPED_TRACE(utf8(width + u" " + aTop));
+                const std::u16string sep(1, separator);
+                const std::u16string e = joined({u"E", teilwerk::fromUtf8(std::to_string(power))});
+                const std::u16string width = joined({u"1", e});
+                const std::u16string a = joined({u"0", sep, u"3812348", e});
+                const std::u16string b = joined({u"0", sep, u"573457", e});
+                const std::u16string aTop = joined({u"0", sep, u"9546918", past, e});
+                SCOPED_TRACE(utf8(joined({width, u" ", aTop})));
                 const ProbeschnittResult r =
                     evaluate({width.c_str(), u"1", u"0"}, a, b, aTop, separator);
                 const double bound = boundOf(r, separator);
