@@ -2,7 +2,9 @@
 #include <teilwerk/form/colours.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace teilwerk::form {
 namespace {
@@ -56,9 +58,21 @@ FormColor redTintOf(FormColor base) {
     return mix(base, red, 128);
 }
 
-double linear(unsigned char channel) {
+double linearOf(int channel) {
     const double c = channel / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The rules try hundreds of colours for a scheme, each a contrast of two: the 256 channel values
+// linearised once.
+double linear(unsigned char channel) {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = linearOf(c);
+        return t;
+    }();
+    return table[channel];
 }
 
 } // namespace
@@ -107,14 +121,32 @@ MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed)
 
 MarkColours readableMarkColours(const SchemeColours& scheme, const ResultLook& designed) {
     MarkColours colours = markColours(scheme, designed);
-    const FormColor base = colours.resultBase;
     // The contrast a current text needs for one at `dim` to be visibly dimmer.
     const auto roomFor = [](double dim) { return 1 + (dim - 1) / dimmerShare; };
-    colours.resultText = awayFrom(base, scheme.text, roomFor(textContrast));
-    colours.outOfDateText = firstWith(textContrast, base, colours.resultText, base);
-    // The dimmer text's step onto textContrast may overshoot it by a little.
-    colours.resultText =
-        awayFrom(base, colours.resultText, roomFor(contrastRatio(colours.outOfDateText, base)));
+    const auto textsOn = [&](FormColor base) {
+        colours.resultBase = base;
+        colours.resultText = awayFrom(base, scheme.text, roomFor(textContrast));
+        colours.outOfDateText = firstWith(textContrast, base, colours.resultText, base);
+        // The dimmer text's step onto textContrast may overshoot it by a little.
+        colours.resultText =
+            awayFrom(base, colours.resultText, roomFor(contrastRatio(colours.outOfDateText, base)));
+        return visiblyDimmer(colours.outOfDateText, colours.resultText, base);
+    };
+    // On a middle grey even white or black stands out too little for a readable text and a
+    // visibly dimmer one that still reads (6.25:1 for 4.5:1): there the background darkens or
+    // lightens, away from whichever of them stands out more, as little as gives that room. On
+    // black or white it always does.
+    const FormColor base = colours.resultBase;
+    const bool whiteText = contrastRatio(white, base) >= contrastRatio(black, base);
+    const FormColor away = whiteText ? black : white, extreme = whiteText ? white : black;
+    for (int k = 0; k < 255; ++k) {
+        const FormColor candidate = mix(base, away, k);
+        // Where not even the extreme has the room, no text has.
+        if ((k == 0 || contrastRatio(extreme, candidate) >= roomFor(textContrast)) &&
+            textsOn(candidate))
+            return colours;
+    }
+    textsOn(away);
     return colours;
 }
 

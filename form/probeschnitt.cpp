@@ -40,12 +40,13 @@ std::u16string writeNumber(double value, char16_t separator) {
 }
 
 // A number written with that many decimals from its value in those decimals' units, as the user
-// would type it: fixedText(325, 2) -> "3,25". units is at least zero.
+// would type it: fixedText(325, 2) -> "3,25", fixedText(325, 0) -> "325". units is at least zero.
 std::u16string fixedText(long long units, int decimals, char16_t separator) {
     std::u16string digits;
     for (long long n = units; n > 0 || static_cast<int>(digits.size()) <= decimals; n /= 10)
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
-    digits.insert(digits.end() - decimals, separator);
+    if (decimals > 0)
+        digits.insert(digits.end() - decimals, separator);
     return digits;
 }
 
@@ -75,8 +76,13 @@ std::optional<double> shown(Extended value) {
     return narrowed;
 }
 
+// Appended piece by piece: the 32-bit Windows compiler (GCC 12 at -O3) takes a literal put before
+// a temporary string for an overlapping copy and stops the build.
 std::u16string quoted(Probemass mass) {
-    return u"„" + std::u16string(nameOf(mass)) + u"“";
+    std::u16string text = u"„";
+    text += nameOf(mass);
+    text += u"“";
+    return text;
 }
 
 constexpr std::size_t index(Probemass mass) {
@@ -285,22 +291,72 @@ int decimalsOf(std::u16string_view text, char16_t separator) {
     return static_cast<int>(std::find_if(after.begin(), after.end(), notADigit) - after.begin());
 }
 
+// A number of significant digits times a power of ten in the scientific form, as the main window
+// writes large and small numbers: (978618, 7) -> "9,78618E12", (4, -3) -> "4E-03".
+std::u16string scientificText(long long digits, int power, char16_t separator) {
+    while (digits % 10 == 0 && digits >= 10) {
+        digits /= 10;
+        ++power;
+    }
+    std::u16string mantissa = fixedText(digits, 0, separator);
+    const int exponent = power + static_cast<int>(mantissa.size()) - 1;
+    if (mantissa.size() > 1)
+        mantissa.insert(1, 1, separator);
+    const std::u16string powerDigits = fixedText(exponent < 0 ? -exponent : exponent, 0, separator);
+    return mantissa + (exponent < 0 ? u"E-" : u"E") + (powerDigits.size() < 2 ? u"0" : u"") +
+           powerDigits;
+}
+
+// The extended value nearest to 10^power, as the number texts scale by it.
+Extended powerOfTen(int power, char16_t separator) {
+    std::u16string text = power < 0 ? u"1E-" : u"1E";
+    text += fixedText(power < 0 ? -power : power, 0, separator);
+    return textToNumber(text, separator);
+}
+
 // The bound, above zero, that a refused value is not under, as a line names it: with as many
 // decimals as the measures were typed with, two to six. For readings of a caliper that is the
-// bound itself; where rounding still puts it above the refused value, it is one unit lower, so
-// that the value as typed is never under the bound as written.
+// bound itself; where rounding puts it above the refused value, it is a unit lower, so that the
+// value as typed is never under the bound as written. Decimals that the bound's double does not
+// hold are dropped: a unit of the last one kept is at least half the double's spacing, so a unit
+// or two lower always reads below it. A bound too large for even whole millimetres (from 2^53)
+// or too small for the decimals is written in the scientific form with six digits, likewise
+// never above the refused value.
 std::u16string boundText(double bound, double refusedValue, int decimals, char16_t separator) {
+    const auto notAbove = [&](const std::u16string& text) {
+        const Read read = readNumber(text, separator);
+        return read.reading == Reading::Value && read.value <= refusedValue;
+    };
+    constexpr Extended wholeInDouble = 0x1p53_ext;
     Extended scale = 1_ext;
     for (int i = 0; i < decimals; ++i)
         scale = scale * 10_ext;
-    const Extended units = Extended(bound) * scale;
-    if (!(units >= 0_ext && units < largestUnits))
-        return writeNumber(bound, separator);
-    const long long n = nearestInteger(units);
-    const std::u16string text = fixedText(n, decimals, separator);
-    if (n > 0 && readNumber(text, separator).value > refusedValue)
-        return fixedText(n - 1, decimals, separator);
-    return text;
+    for (int kept = decimals; kept >= 0; --kept, scale = scale / 10_ext) {
+        const Extended units = Extended(bound) * scale;
+        if (!(units < wholeInDouble))
+            continue;
+        const long long n = nearestInteger(units);
+        for (long long tried = n; tried >= 1 && tried >= n - 3; --tried) {
+            std::u16string text = fixedText(tried, kept, separator);
+            if (notAbove(text))
+                return text;
+        }
+        break; // fewer decimals would only round a bound this small to zero
+    }
+    // 10^exponent <= bound < 10^(exponent + 1), from the power of two the double holds.
+    const int binary = std::ilogb(bound);
+    int exponent = binary >= 0 ? binary * 30103 / 100000 : -((-binary * 30103 + 99999) / 100000);
+    while (Extended(bound) < powerOfTen(exponent, separator))
+        --exponent;
+    while (!(Extended(bound) < powerOfTen(exponent + 1, separator)))
+        ++exponent;
+    const long long n = nearestInteger(Extended(bound) / powerOfTen(exponent - 5, separator));
+    for (long long tried = n; tried >= 1; --tried) {
+        std::u16string text = scientificText(tried, exponent - 5, separator);
+        if (notAbove(text))
+            return text;
+    }
+    return u"0";
 }
 
 } // namespace

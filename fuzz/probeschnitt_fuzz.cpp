@@ -15,8 +15,8 @@
 // fence of the set-up that the section advised. Where the values are of a workshop's size (below
 // 10^6 mm), it aborts when the section finds no blade at an angle where a ten-thousandth of a
 // millimetre of blade moves the kerf by less than a hundredth (the nearest thickness of four
-// decimals then gives a set-up within a hundredth), and when it refuses the top face with a
-// bound that the value typed lies under.
+// decimals then gives a set-up within a hundredth); and at any size, when it refuses the top face
+// with a bound that the value typed lies under, or with a bound of zero.
 #include <teilwerk/calculation.h>
 #include <teilwerk/form/probeschnitt.h>
 #include <teilwerk/numbertext.h>
@@ -160,12 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (step && step->toDouble() < 0.009)
             fail("no blade, where a ten-thousandth of blade moves the kerf by under a hundredth");
     }
-    if (workshop && r.refusal.find(u"(Breite minus Schnittbreite)") != std::u16string::npos) {
+    if (r.refusal.find(u"(Breite minus Schnittbreite)") != std::u16string::npos) {
         const std::optional<double> bound = numberBetween(r.refusal, u"unter ", u" mm", separator);
         try {
             const double aTop = textToNumber(texts[2], separator).toDouble();
-            if (!bound || *bound > aTop)
-                fail("a top face refused with a bound that it lies under");
+            if (!bound || *bound > aTop || !(*bound > 0))
+                fail("a top face refused with a bound that it lies under, or of zero");
         } catch (const EConvertError&) {
             fail("a top face refused that does not read");
         }

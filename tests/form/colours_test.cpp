@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
 
 using namespace teilwerk::form;
 
@@ -141,23 +145,26 @@ TEST(ReadableMarkColours, EveryResultReadsAndAnOutOfDateOneIsStillDimmer) {
         const char* name;
         SchemeColours scheme;
         ResultLook designed;
-        FormColor current, outOfDate;
+        FormColor base, current, outOfDate;
     } cases[] = {
         // A browser's light fields: the silver result fields keep black text.
         {"light, silver results",
          {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {128, 128, 128}},
          {{192, 192, 192}, {128, 128, 128}},
+         {192, 192, 192},
          {0, 0, 0},
          {79, 79, 79}},
         {"dark (a browser's)",
          {{59, 59, 59}, {255, 255, 255}, {59, 59, 59}, {170, 170, 170}},
          {{192, 192, 192}, {128, 128, 128}},
+         {59, 59, 59},
          {255, 255, 255},
          {165, 165, 165}},
         // The scheme's text has 5.65:1 on the disabled base: lightened to leave room.
         {"dark, weak text",
          {{70, 70, 70}, {200, 200, 200}, {70, 70, 70}, {128, 128, 128}},
          {{192, 192, 192}, {128, 128, 128}},
+         {70, 70, 70},
          {211, 211, 211},
          {179, 179, 179}},
         // The text has only 3.3:1: the dimmer colour lies beyond it, and the current text is
@@ -165,18 +172,37 @@ TEST(ReadableMarkColours, EveryResultReadsAndAnOutOfDateOneIsStillDimmer) {
         {"dark, dim text",
          {{35, 35, 35}, {110, 110, 110}, {35, 35, 35}, {90, 90, 90}},
          {{192, 192, 192}, {128, 128, 128}},
+         {35, 35, 35},
          {165, 165, 165},
          {138, 138, 138}},
         {"high contrast, white on black, green disabled text",
          {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {63, 242, 63}},
          {{192, 192, 192}, {128, 128, 128}},
+         {0, 0, 0},
          {255, 255, 255},
          {117, 117, 117}},
         {"high contrast, yellow on black",
          {{0, 0, 0}, {255, 255, 0}, {0, 0, 0}, {0, 255, 0}},
          {{192, 192, 192}, {128, 128, 128}},
+         {0, 0, 0},
          {255, 255, 0},
          {121, 121, 0}},
+        // A middle-grey disabled field: white has 4.41:1 on it and black 4.76:1, so beside any
+        // current text that reads an out-of-date one reading too was not visibly dimmer (black
+        // and (9, 9, 9)); the background lightens until black has room.
+        {"dark, middle-grey disabled fields",
+         {{61, 61, 61}, {255, 255, 255}, {120, 120, 120}, {200, 200, 200}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {141, 141, 141},
+         {1, 1, 1},
+         {39, 39, 39}},
+        // Just darker than that, white stands out more: the background darkens.
+        {"dark, a darker middle grey",
+         {{30, 30, 30}, {230, 230, 230}, {105, 105, 105}, {160, 160, 160}},
+         {{192, 192, 192}, {128, 128, 128}},
+         {95, 95, 95},
+         {254, 254, 254},
+         {217, 217, 217}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +210,7 @@ TEST(ReadableMarkColours, EveryResultReadsAndAnOutOfDateOneIsStillDimmer) {
         const MarkColours m = readableMarkColours(c.scheme, c.designed);
         EXPECT_EQ(m.resultText, c.current);
         EXPECT_EQ(m.outOfDateText, c.outOfDate);
-        EXPECT_EQ(m.resultBase, window.resultBase);
+        EXPECT_EQ(m.resultBase, c.base);
         EXPECT_EQ(m.invalidBase, window.invalidBase);
         EXPECT_EQ(m.invalidText, window.invalidText);
         EXPECT_GE(contrastRatio(m.resultText, m.resultBase), 4.5);
@@ -193,4 +219,90 @@ TEST(ReadableMarkColours, EveryResultReadsAndAnOutOfDateOneIsStillDimmer) {
                   2.0 / 3.0 * (contrastRatio(m.resultText, m.resultBase) - 1))
             << "an out-of-date result is visibly dimmer";
     }
+}
+
+namespace {
+
+FormColor grey(int level) {
+    const auto l = static_cast<unsigned char>(level);
+    return {l, l, l};
+}
+
+std::string describedScheme(const SchemeColours& s) {
+    return "base " + testing::PrintToString(s.base) + ", text " + testing::PrintToString(s.text) +
+           ", disabled " + testing::PrintToString(s.disabledBase) + " with " +
+           testing::PrintToString(s.disabledText);
+}
+
+// What the rules promise on a scheme, whatever its colours: an out-of-date result visibly dimmer
+// than a current one, on a dark scheme both readable in the window, and on the page both at
+// textContrast on a background that is the window's unless that leaves no room. Empty when kept.
+std::string brokenPromise(const SchemeColours& scheme) {
+    const auto dimmer = [](const MarkColours& m) {
+        return contrastRatio(m.outOfDateText, m.resultBase) - 1 <=
+               dimmerShare * (contrastRatio(m.resultText, m.resultBase) - 1);
+    };
+    const MarkColours window = markColours(scheme, silver);
+    if (!dimmer(window))
+        return "window: not visibly dimmer";
+    const bool light = relativeLuminance(scheme.base) >= relativeLuminance(scheme.text);
+    if (!light && (contrastRatio(window.resultText, window.resultBase) < textContrast ||
+                   contrastRatio(window.outOfDateText, window.resultBase) < dimTextContrast))
+        return "window: a result does not read";
+    // The page's result fields as the layout designs them, or where it gives none, the scheme's
+    // disabled fields.
+    for (const ResultLook designed :
+         {silver, ResultLook{scheme.disabledBase, scheme.disabledText}}) {
+        const MarkColours page = readableMarkColours(scheme, designed);
+        if (!dimmer(page))
+            return "page: not visibly dimmer";
+        if (contrastRatio(page.resultText, page.resultBase) < textContrast ||
+            contrastRatio(page.outOfDateText, page.resultBase) < textContrast)
+            return "page: a result does not read";
+        const FormColor base = markColours(scheme, designed).resultBase;
+        const double room =
+            std::max(contrastRatio({255, 255, 255}, base), contrastRatio({0, 0, 0}, base));
+        if (page.resultBase != base && room >= 1 + (textContrast - 1) / dimmerShare + 0.1)
+            return "page: the background moved where it had room";
+    }
+    return {};
+}
+
+} // namespace
+
+// The rows above are examples; the promises hold on every scheme. Greys carry what matters (the
+// luminances): the disabled fields' grey against their text's in steps of 5 on a dark scheme,
+// every base, text and disabled grey in steps of 51; and coloured schemes at random.
+TEST(MarkColours, EveryPromiseHoldsOnEveryScheme) {
+    std::vector<SchemeColours> schemes;
+    for (int disabledBase = 0; disabledBase <= 255; disabledBase += 5)
+        for (int disabledText = 0; disabledText <= 255; disabledText += 5)
+            schemes.push_back({grey(61), grey(255), grey(disabledBase), grey(disabledText)});
+    for (int base = 0; base <= 255; base += 51)
+        for (int text = 0; text <= 255; text += 51)
+            for (int disabledBase = 0; disabledBase <= 255; disabledBase += 51)
+                for (int disabledText = 0; disabledText <= 255; disabledText += 51)
+                    schemes.push_back(
+                        {grey(base), grey(text), grey(disabledBase), grey(disabledText)});
+    std::uint32_t random = 35;
+    const auto channel = [&random] {
+        random = random * 1664525u + 1013904223u;
+        return static_cast<unsigned char>(random >> 24);
+    };
+    for (int i = 0; i < 400; ++i) {
+        SchemeColours s;
+        for (FormColor* c : {&s.base, &s.text, &s.disabledBase, &s.disabledText})
+            *c = {channel(), channel(), channel()};
+        schemes.push_back(s);
+    }
+
+    int broken = 0;
+    for (const SchemeColours& scheme : schemes) {
+        const std::string why = brokenPromise(scheme);
+        if (why.empty())
+            continue;
+        if (++broken <= 5)
+            ADD_FAILURE() << describedScheme(scheme) << ": " << why;
+    }
+    EXPECT_EQ(broken, 0) << "of " << schemes.size() << " schemes";
 }

@@ -12,8 +12,10 @@
 
 #include <cfenv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
 
 using namespace teilwerk;
 using namespace teilwerk::form;
@@ -515,6 +517,91 @@ TEST(Probeschnitt, OneLineSaysWhyAndNothingElseIsShown) {
         EXPECT_FALSE(r.setUp);
         EXPECT_EQ(r.invalid, c.invalid);
     }
+}
+
+// The bound of a top face past it, for widths from a hundredth of a micrometre to the largest the
+// fields take: never above the refused value (the value as typed is never under the bound as
+// written), and no lower than its decimals or six digits make it.
+TEST(Probeschnitt, ABoundIsNeverAboveTheRefusedValueAtAnyWidth) {
+    const std::u16string refusedTop = u"„Hälfte am Anschlag, oben“ muss über null und unter ";
+    // The bound as the refusal writes it, read; NaN where there is no such refusal.
+    const auto boundOf = [&](const ProbeschnittResult& r, char16_t separator) {
+        if (r.refusal.rfind(refusedTop, 0) != 0)
+            return std::numeric_limits<double>::quiet_NaN();
+        const std::size_t end = r.refusal.find(u" mm (Breite minus Schnittbreite)");
+        return read(r.refusal.substr(refusedTop.size(), end - refusedTop.size()), separator);
+    };
+    const struct {
+        MainWindow setup;
+        const char16_t *a, *b, *aTop;
+        char16_t separator;
+        const char* bound;
+    } rows[] = {
+        // Six decimals typed: the bound's double holds two of them.
+        {{u"9786187654321", u"20", u"45"},
+         u"4000000000000,000001",
+         u"5786187654000",
+         u"9786187654000,5",
+         u',',
+         "9786187654000,00"},
+        {{u"9786187654321", u"20", u"45"},
+         u"4000000000000.000001",
+         u"5786187654000",
+         u"9786187654000.5",
+         u'.',
+         "9786187654000.00"},
+        // Beyond 2^53 mm a double holds no decimals: six digits, cut.
+        {{u"1,2345678912345E20", u"20", u"45"},
+         u"5E19",
+         u"7,3456789E19",
+         u"1,23456789E20",
+         u',',
+         "1,23456E20"},
+        // Below the decimals typed: six digits too, not "0,00".
+        {{u"1E-10", u"1E-10", u"0,001"}, u"3E-11", u"6E-11", u"9E-11", u',', "9E-11"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(utf8(row.aTop));
+        const ProbeschnittResult r = evaluate(row.setup, row.a, row.b, row.aTop, row.separator);
+        EXPECT_EQ(utf8(r.refusal),
+                  utf8(refusedTop) + row.bound + " mm (Breite minus Schnittbreite) liegen.");
+    }
+
+    // Widths of every power of ten a double holds, the halves 0,3812348 and 0,573457 of them, the
+    // top face on a + b or a hair past it: six digits of 0,9546918 round up.
+    // Put together piece by piece: GCC 12 for 32-bit Windows takes a literal before a temporary
+    // string for an overlapping copy.
+    const auto joined = [](std::initializer_list<std::u16string_view> pieces) {
+        std::u16string text;
+        for (const std::u16string_view piece : pieces)
+            text += piece;
+        return text;
+    };
+    int refused = 0;
+    for (int power = -300; power <= 307; power += 7) {
+        for (const char16_t* past : {u"", u"0000001", u"00000000001"}) {
+            for (const char16_t separator : {u',', u'.'}) {
+                const std::u16string sep(1, separator);
+                const std::u16string e = joined({u"E", teilwerk::fromUtf8(std::to_string(power))});
+                const std::u16string width = joined({u"1", e});
+                const std::u16string a = joined({u"0", sep, u"3812348", e});
+                const std::u16string b = joined({u"0", sep, u"573457", e});
+                const std::u16string aTop = joined({u"0", sep, u"9546918", past, e});
+                SCOPED_TRACE(utf8(joined({width, u" ", aTop})));
+                const ProbeschnittResult r =
+                    evaluate({width.c_str(), u"1", u"0"}, a, b, aTop, separator);
+                const double bound = boundOf(r, separator);
+                if (std::isnan(bound))
+                    continue;
+                ++refused;
+                const double typed = read(aTop, separator);
+                EXPECT_LE(bound, typed) << utf8(r.refusal);
+                EXPECT_GT(bound, 0) << utf8(r.refusal);
+                EXPECT_GE(bound, typed * (1 - 2e-5) - 0.04) << utf8(r.refusal);
+            }
+        }
+    }
+    EXPECT_GT(refused, 100);
 }
 
 TEST(Probeschnitt, MainWindowValueNotAvailable) {

@@ -75,8 +75,11 @@ MarkColours markColours(const SchemeColours& scheme, const ResultLook& designed)
 // drawn in the scheme's text colour, as the numbers typed, moved away from the background where
 // it has too little contrast to leave room for a dimmer readable one; an out-of-date result in the
 // dimmest colour on the way from the background to it that has textContrast. The backgrounds and
-// the invalid mark are markColours'.
+// the invalid mark are markColours', but for a result background of middle grey, on which not even
+// white or black has room for both (6.25:1): it is lightened or darkened, away from whichever of
+// them stands out more, as little as gives them room.
 //     white base, black text, silver results -> current (0, 0, 0), out of date (79, 79, 79)
+//     results on (120, 120, 120)              -> on (141, 141, 141): (1, 1, 1), (39, 39, 39)
 MarkColours readableMarkColours(const SchemeColours& scheme, const ResultLook& designed);
 
 // The colours of an input whose text does not read, on a scheme whose input fields have this base

@@ -161,6 +161,10 @@ struct ProbeschnittResult {
 //                                 decimals as the measures were typed with (two to six), so that
 //                                 a' as typed is never under it: a "38,096", b "57,30",
 //                                 a' "95,398" gives "unter 95,396 mm", not the 95,40 it rounds to.
+//                                 Decimals its double does not hold are dropped, never rounded up
+//                                 ("unter 9786187654321,49 mm"); from 2^53 mm, where a double
+//                                 holds no decimals, and below the last decimal it has six digits
+//                                 in the scientific form, cut, not rounded ("unter 1,23456E20 mm").
 //   no thickness of up to four   "Bei diesem Winkel ergibt keine Sägeblattdicke die gemessene
 //   decimals comes within a       Schnittbreite; prüfen Sie den Winkel im Hauptfenster."
 //   hundredth of the set-up
