@@ -16,10 +16,13 @@ cmake --preset release -B "$dir" -DBUILD_TESTING=OFF -DTEILWERK_BENCH=OFF >/dev/
 cmake --build "$dir" -j2
 # The binary cannot show that it was fortified (tests/app/package-test.sh says why); its compile
 # commands can.
-unfortified=$(grep '"command":' "$dir/compile_commands.json" | grep -cv -- '-D_FORTIFY_SOURCE=3' ||
-  true)
-[[ "$unfortified" == 0 ]] ||
-  { echo "build-package: $unfortified files compiled without -D_FORTIFY_SOURCE=3" >&2; exit 1; }
+commands=$(grep -c '"command":' "$dir/compile_commands.json")
+fortified=$(grep -c '"command":.* -D_FORTIFY_SOURCE=3 ' "$dir/compile_commands.json" || true)
+[[ "$fortified" == "$commands" ]] || {
+  echo "build-package: $((commands - fortified)) of $commands files compiled without" \
+    "-D_FORTIFY_SOURCE=3" >&2
+  exit 1
+}
 rm -rf "$dir/deb"
 cpack --config "$dir/CPackConfig.cmake" -B "$dir/deb" >/dev/null
 bash tests/app/package-test.sh "$dir"/deb/teilwerk_*_amd64.deb
