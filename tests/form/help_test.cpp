@@ -646,6 +646,44 @@ TEST(HelpWindow, HasItsTitleAndSaysWhereTheFenceDistanceIsMeasured) {
         EXPECT_NE(all.find(needle), std::u16string::npos);
 }
 
+// On a laptop's screen the window is as tall as the work area lets it be, and the picture keeps
+// its least height while the parts under it scroll.
+TEST(HelpWindow, FitsTheWorkAreaAndLeavesThePictureItsHeight) {
+    const struct {
+        int textHeight;
+        FormSize work, decoration, client;
+    } sizes[] = {
+        {16, {1280, 1024}, {16, 39}, {520, 900}}, {16, {1366, 768}, {0, 0}, {520, 768}},
+        {16, {1366, 728}, {16, 39}, {520, 689}},  {16, {1280, 720}, {0, 0}, {520, 720}},
+        {20, {1536, 824}, {20, 45}, {650, 779}}, // 1920 x 1080 at 125 %, less a task bar
+        {32, {1024, 768}, {0, 0}, {1024, 768}},   {16, {10, 10}, {16, 39}, {0, 0}},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(testing::Message() << c.work.width << " x " << c.work.height);
+        EXPECT_EQ(helpWindowSize(c.textHeight, c.work, c.decoration), c.client);
+    }
+    EXPECT_EQ(helpPictureLeastHeight(16), 220);
+    EXPECT_EQ(helpPictureLeastHeight(20), 275);
+    const struct {
+        int room, below, textHeight, picture;
+    } splits[] = {
+        {880, 600, 16, 280}, // everything fits: the picture takes the rest
+        {820, 600, 16, 220}, // just fits
+        {819, 600, 16, 220}, // one pixel short: the parts under it scroll by one
+        {700, 600, 16, 220}, {700, 600, 20, 275}, {150, 600, 16, 150}, // never more than there is
+        {0, 600, 16, 0},
+    };
+    for (const auto& c : splits) {
+        SCOPED_TRACE(testing::Message() << c.room << " " << c.below << " " << c.textHeight);
+        EXPECT_EQ(helpPictureHeight(c.room, c.below, c.textHeight), c.picture);
+    }
+    // A control that takes the focus: as little scrolled as shows it whole.
+    EXPECT_EQ(helpScrollFor(357, 381, 490, 16), 0);
+    EXPECT_EQ(helpScrollFor(560, 586, 490, 16), 104);
+    EXPECT_EQ(helpScrollFor(560, 586, 490, 20), 106);
+    EXPECT_EQ(helpScrollFor(100, 700, 490, 16), 100) << "taller than the view: its top";
+}
+
 TEST(HelpWindow, GrowsWithTheTextHeightAndOpensBesideTheMainWindow) {
     EXPECT_EQ(helpWindowSize(16), (FormSize{520, 900}));
     EXPECT_EQ(helpWindowSize(20), (FormSize{650, 1125}));
