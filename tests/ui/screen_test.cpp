@@ -6,6 +6,7 @@
 #include "helpwindow.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -74,10 +75,12 @@ TEST_F(ShortScreenTest, TheHelpFitsTheScreenAndTabBringsTheFieldsAndTheButtonInt
     EXPECT_TRUE(inView(help->takeOverButton(), work));
     EXPECT_TRUE(inView(help->resultLines(), work)) << "the test cut's results above the button";
 
-    // Shift+Tab back to the first field brings it into view again.
+    // Shift+Tab back to the first field brings it into view again, with the warning above it:
+    // scrolled no further than the field asks.
     key(Qt::Key_Backtab);
     key(Qt::Key_Backtab);
     key(Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), first);
     EXPECT_TRUE(inView(first, work));
+    EXPECT_TRUE(inView(help->findChild<QLabel*>("lbWarnung"), work));
 }
