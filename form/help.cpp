@@ -206,7 +206,7 @@ int helpPictureHeight(int room, int below, int textHeight) {
 }
 
 int helpScrollFor(int top, int bottom, int viewHeight, int textHeight) {
-    const int margin = scaled(8, textHeight, designTextHeight);
+    const int margin = scaled(16, textHeight, designTextHeight);
     return std::max(0, std::min(top, bottom + margin - viewHeight));
 }
 

@@ -679,8 +679,8 @@ TEST(HelpWindow, FitsTheWorkAreaAndLeavesThePictureItsHeight) {
     }
     // A control that takes the focus: as little scrolled as shows it whole.
     EXPECT_EQ(helpScrollFor(357, 381, 490, 16), 0);
-    EXPECT_EQ(helpScrollFor(560, 586, 490, 16), 104);
-    EXPECT_EQ(helpScrollFor(560, 586, 490, 20), 106);
+    EXPECT_EQ(helpScrollFor(560, 586, 490, 16), 112);
+    EXPECT_EQ(helpScrollFor(560, 586, 490, 20), 116);
     EXPECT_EQ(helpScrollFor(100, 700, 490, 16), 100) << "taller than the view: its top";
 }
 

@@ -52,10 +52,11 @@ FormSize helpWindowSize(int textHeight, FormSize workArea, FormSize decoration);
 int helpPictureLeastHeight(int textHeight);
 int helpPictureHeight(int room, int below, int textHeight);
 // Where the parts under the picture scroll to when a field or the button among them takes the
-// focus: the least scroll position that shows the control whole with 8 pixels (at 16) below it,
-// so that as much of the warning and the text above it shows as can; its top where it is taller
-// than the view. Top and bottom (past the last pixel) in the scrolling part's pixels.
-//   control 357-381, view 490, 16 -> 0;   control 560-586, view 490, 16 -> 104
+// focus: the least scroll position that shows the control whole with 16 pixels (at 16) below it,
+// room for the frame around the test cut, so that as much of the warning and the text above it
+// shows as can; its top where it is taller than the view. Top and bottom (past the last pixel) in
+// the scrolling part's pixels.
+//   control 357-381, view 490, 16 -> 0;   control 560-586, view 490, 16 -> 112
 int helpScrollFor(int top, int bottom, int viewHeight, int textHeight);
 
 // Where the help window's frame goes the first time it opens, in screen pixels: beside the main
