@@ -205,7 +205,10 @@ int helpPictureHeight(int room, int below, int textHeight) {
     return std::max(0, std::min(room, std::max(room - below, helpPictureLeastHeight(textHeight))));
 }
 
-int helpScrollFor(int top, int bottom, int viewHeight, int textHeight) {
+int helpScrollFor(int top, int bottom, int viewHeight, int scrolled, bool byKeyboard,
+                  int textHeight) {
+    if (!byKeyboard && top >= scrolled && bottom <= scrolled + viewHeight)
+        return scrolled;
     const int margin = scaled(16, textHeight, designTextHeight);
     return std::max(0, std::min(top, bottom + margin - viewHeight));
 }

@@ -341,8 +341,10 @@ bool TfrmHilfe::eventFilter(QObject* watched, QEvent* event) {
     if (focusIn && reason != Qt::PopupFocusReason)
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
             const int top = widget->mapTo(m_below->widget(), QPoint(0, 0)).y();
-            m_below->verticalScrollBar()->setValue(form::helpScrollFor(
-                top, top + widget->height(), m_below->viewport()->height(), m_textHeight));
+            QScrollBar* bar = m_below->verticalScrollBar();
+            bar->setValue(form::helpScrollFor(
+                top, top + widget->height(), m_below->viewport()->height(), bar->value(),
+                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason, m_textHeight));
         }
     return QDialog::eventFilter(watched, event);
 }

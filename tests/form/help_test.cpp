@@ -677,11 +677,27 @@ TEST(HelpWindow, FitsTheWorkAreaAndLeavesThePictureItsHeight) {
         SCOPED_TRACE(testing::Message() << c.room << " " << c.below << " " << c.textHeight);
         EXPECT_EQ(helpPictureHeight(c.room, c.below, c.textHeight), c.picture);
     }
-    // A control that takes the focus: as little scrolled as shows it whole.
-    EXPECT_EQ(helpScrollFor(357, 381, 490, 16), 0);
-    EXPECT_EQ(helpScrollFor(560, 586, 490, 16), 112);
-    EXPECT_EQ(helpScrollFor(560, 586, 490, 20), 116);
-    EXPECT_EQ(helpScrollFor(100, 700, 490, 16), 100) << "taller than the view: its top";
+    // A control that takes the focus: by the keyboard as little scrolled as shows it whole; by a
+    // click only where it does not show whole.
+    const struct {
+        const char* name;
+        int top, bottom, view, scrolled;
+        bool byKeyboard;
+        int textHeight, scroll;
+    } scrolls[] = {
+        {"Tab back up to a field: the text above it too", 357, 381, 490, 116, true, 16, 0},
+        {"a click on it: the view stays", 357, 381, 490, 116, false, 16, 116},
+        {"Tab down to the button", 560, 586, 490, 0, true, 16, 112},
+        {"the button, not in view, by a click", 560, 586, 490, 0, false, 16, 112},
+        {"the button half in view, by a click", 560, 586, 490, 80, false, 16, 112},
+        {"the margin grows with the font", 560, 586, 490, 0, true, 20, 116},
+        {"taller than the view: its top", 100, 700, 490, 0, true, 16, 100},
+    };
+    for (const auto& c : scrolls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(helpScrollFor(c.top, c.bottom, c.view, c.scrolled, c.byKeyboard, c.textHeight),
+                  c.scroll);
+    }
 }
 
 TEST(HelpWindow, GrowsWithTheTextHeightAndOpensBesideTheMainWindow) {

@@ -51,13 +51,17 @@ FormSize helpWindowSize(int textHeight, FormSize workArea, FormSize decoration);
 //   room 880, below 600, 16 -> 280;   room 700, below 600, 16 -> 220;   room 150, ... -> 150
 int helpPictureLeastHeight(int textHeight);
 int helpPictureHeight(int room, int below, int textHeight);
-// Where the parts under the picture scroll to when a field or the button among them takes the
-// focus: the least scroll position that shows the control whole with 16 pixels (at 16) below it,
-// room for the frame around the test cut, so that as much of the warning and the text above it
-// shows as can; its top where it is taller than the view. Top and bottom (past the last pixel) in
-// the scrolling part's pixels.
-//   control 357-381, view 490, 16 -> 0;   control 560-586, view 490, 16 -> 112
-int helpScrollFor(int top, int bottom, int viewHeight, int textHeight);
+// Where the parts under the picture scroll to, from scrolled, when a field or the button among
+// them takes the focus: by the keyboard (Tab, Shift+Tab), the least scroll position that shows
+// the control whole with 16 pixels (at 16) below it, room for the frame around the test cut, so
+// that as much of the warning and the text above it shows as can; its top where it is taller than
+// the view. Otherwise (a click, the window activated again) the same only where the control does
+// not show whole, so that the view does not move under the pointer. Top and bottom (past the last
+// pixel) in the scrolling part's pixels.
+//   control 357-381, view 490, scrolled 116: keyboard -> 0, click -> 116
+//   control 560-586, view 490, scrolled 0: either -> 112
+int helpScrollFor(int top, int bottom, int viewHeight, int scrolled, bool byKeyboard,
+                  int textHeight);
 
 // Where the help window's frame goes the first time it opens, in screen pixels: beside the main
 // window's frame, 8 pixels (at text height 16) to its right where the work area has room, else
