@@ -248,9 +248,11 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::For
     // Under the picture the rest, in a part of its own that scrolls; the dialog keys go through
     // it to its controls (WS_EX_CONTROLPARENT).
     registerClass(instance, belowClassName, &belowProc, COLOR_BTNFACE);
+    // Not WS_CLIPCHILDREN: the test cut's group box paints no background of its own, its parent's
+    // shows through it.
     m_below = CreateWindowExW(WS_EX_CONTROLPARENT, belowClassName, L"",
-                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL, 0, 0, 0, 0,
-                              Handle(), nullptr, instance, nullptr);
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 0, 0, Handle(), nullptr,
+                              instance, nullptr);
     if (!m_below)
         throw std::runtime_error("Der Text der Hilfe lässt sich nicht anlegen");
     const auto make = [&](const std::u16string& text) {
@@ -536,6 +538,9 @@ void TfrmHilfe::layOut() {
     MoveWindow(m_helpText, margin, y, width, helpHeight, TRUE);
     y += helpHeight + spacing;
     layOutSection(margin, y, width, sectionHeight - spacing);
+    // Moved controls leave their old pixels where nothing covers them (inside the group box too):
+    // the part is painted anew, background first.
+    RedrawWindow(m_below, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TfrmHilfe::scrollTo(int position) {
