@@ -175,12 +175,15 @@ void Form::updateMarks() {
 }
 
 SetupDrawing Form::setupDrawing() const {
-    const int richtung = m_itemIndex == 0 ? -1 : 1;
-    if (!m_lastSetup)
-        return schematicSetup(richtung, u"Für die Zeichnung bitte Höhe und Breite eingeben.");
-    SetupDrawing d = drawSetup(*m_lastSetup);
     if (m_setupCurrent)
-        return d;
+        return drawSetup(*m_lastSetup);
+    // The safety words speak of what is chosen now, not of the set-up the picture keeps: the
+    // direction checked and the angle and height as typed; no fence distance, as none is current.
+    const ChosenSetup chosen{m_itemIndex == 0 ? -1 : 1, valueOf(text(Input::Winkel), m_separator),
+                             valueOf(text(Input::Hoehe), m_separator), std::nullopt};
+    if (!m_lastSetup)
+        return schematicSetup(chosen, u"Für die Zeichnung bitte Höhe und Breite eingeben.");
+    SetupDrawing d = drawSetup(*m_lastSetup, chosen);
     d.greyed = true;
     constexpr std::array<std::u16string_view, 4> names{u"Die Sägeblattdicke", u"Der Winkel",
                                                        u"Die Höhe", u"Die Breite"};

@@ -191,6 +191,28 @@ int probeschnittSectionHeight(int textHeight) {
     return scaled(280, textHeight, designTextHeight);
 }
 
+FormSize helpWindowSize(int textHeight, FormSize workArea, FormSize decoration) {
+    const FormSize design = helpWindowSize(textHeight);
+    return {std::max(0, std::min(design.width, workArea.width - decoration.width)),
+            std::max(0, std::min(design.height, workArea.height - decoration.height))};
+}
+
+int helpPictureLeastHeight(int textHeight) {
+    return scaled(220, textHeight, designTextHeight);
+}
+
+int helpPictureHeight(int room, int below, int textHeight) {
+    return std::max(0, std::min(room, std::max(room - below, helpPictureLeastHeight(textHeight))));
+}
+
+int helpScrollFor(int top, int bottom, int viewHeight, int scrolled, bool byKeyboard,
+                  int textHeight) {
+    if (!byKeyboard && top >= scrolled && bottom <= scrolled + viewHeight)
+        return scrolled;
+    const int margin = scaled(16, textHeight, designTextHeight);
+    return std::max(0, std::min(top, bottom + margin - viewHeight));
+}
+
 FormRect helpWindowPlace(const FormRect& main, FormSize help, const FormRect& work,
                          int textHeight) {
     const int gap = scaled(8, textHeight, designTextHeight);

@@ -85,27 +85,11 @@ double sgn(double v) {
     return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0;
 }
 
-// offsetPerHeight > 0: the band's top lies nearer the fence than its foot, as drawn. The fence
-// distance counts where it is finite (a schematic drawing passes NaN).
-std::u16string warningFor(double offsetPerHeight, double anschlag) {
-    std::u16string warning;
-    // The half between blade and fence is held down by the blade above it: it binds, and the
-    // teeth rising at the back throw it toward the user.
-    if (offsetPerHeight > 0)
-        warning = u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am "
-                  u"Anschlag; sie kann unter dem Blatt klemmen und zurückgeschleudert werden. "
-                  u"Setzen Sie den Anschlag besser auf die andere Seite des Sägeblatts, dann gilt "
-                  u"„nach links“.";
-    // As the window shows it, to the hundredth: "120,00" is not less than 120 mm.
-    static_assert(narrowHalfWidth == 120, "the advice names the width");
-    if (std::isfinite(anschlag) && std::round(anschlag * 100) < narrowHalfWidth * 100) {
-        if (!warning.empty())
-            warning += u' ';
-        warning += u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie das "
-                   u"Werkstück mit einem Schiebestock vor und verwenden Sie einen niedrigen "
-                   u"Hilfsanschlag.";
-    }
-    return warning;
+// The band's tilt per unit of height as drawn, x(y) = ... + y * offsetPerHeight: above 0 its top
+// lies nearer the fence than its foot. An angle or height not known counts as positive.
+double offsetPerHeightOf(const ChosenSetup& c) {
+    const double height = c.Hoehe ? sgn(*c.Hoehe) : 1.0;
+    return c.Richtung * height * std::tan(c.Winkel.value_or(45) * degree);
 }
 
 // The warning said after the set-up in words, so that a screen reader tells it with the picture.
@@ -140,26 +124,71 @@ void drawParts(SetupDrawing& d, double b, double h, double s, double offsetPerHe
     d.top = std::max(fenceHeight, h + 0.2 * size) + 0.05 * size;
 }
 
-// The schematic drawing without its warning.
-SetupDrawing schematic(int richtung, std::u16string note) {
+// The schematic drawing without its warning, its band leaning as the sign says.
+SetupDrawing schematic(double lean, std::u16string note) {
     SetupDrawing d;
     d.schematic = true;
-    drawParts(d, 100, 40, 6, richtung * std::tan(30 * degree));
+    drawParts(d, 100, 40, 6, lean * std::tan(30 * degree));
     d.description =
-        u"Schematische Zeichnung, nicht maßstäblich: Sägeblatt " + leaning(richtung) + u". " + note;
+        u"Schematische Zeichnung, nicht maßstäblich: Sägeblatt " + leaning(lean) + u". " + note;
     d.note = std::move(note);
     return d;
 }
 
 } // namespace
 
+ChosenSetup chosenOf(const SetupValues& v) {
+    return {v.Richtung, v.Winkel, v.Hoehe, v.Anschlag};
+}
+
+std::u16string safetyWarning(const ChosenSetup& c) {
+    std::u16string warning;
+    const double offsetPerHeight = offsetPerHeightOf(c);
+    // The half between blade and fence is held down by the blade above it: it binds, and the
+    // teeth rising at the back throw it toward the user. With the fence on the other side the
+    // blade leans away from it; the remedy says what that changes in the window, never the
+    // direction already checked: with "nach links" checked it is the sign that tips the blade.
+    if (offsetPerHeight > 0) {
+        warning = u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am "
+                  u"Anschlag; sie kann unter dem Blatt klemmen und zurückgeschleudert werden. "
+                  u"Setzen Sie den Anschlag besser auf die andere Seite des Sägeblatts";
+        if (c.Richtung > 0)
+            warning += u", dann gilt „nach links“.";
+        else if (c.Winkel && *c.Winkel < 0)
+            warning += u" und geben Sie dann den Winkel ohne Minuszeichen ein.";
+        else if (c.Hoehe && *c.Hoehe < 0)
+            warning += u" und geben Sie dann die Höhe ohne Minuszeichen ein.";
+        else
+            warning += u'.'; // a blade beyond 90°: no sign to drop
+    }
+    // Where the half at the fence is narrowest: where the blade leans over it, at its top face,
+    // Hoehe * tan(Winkel) closer to the fence than at the table. To the hundredth, as the window
+    // writes widths: "120,00" is not less than 120 mm.
+    static_assert(narrowHalfWidth == 120, "the advice names the width");
+    if (c.Anschlag && c.Winkel && c.Hoehe && std::isfinite(*c.Anschlag)) {
+        const double narrowest = *c.Anschlag - std::max(0.0, offsetPerHeight * std::abs(*c.Hoehe));
+        if (std::round(narrowest * 100) < narrowHalfWidth * 100) {
+            if (!warning.empty())
+                warning += u' ';
+            warning += u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie "
+                       u"das Werkstück mit einem Schiebestock vor und verwenden Sie einen "
+                       u"niedrigen Hilfsanschlag.";
+        }
+    }
+    return warning;
+}
+
 SetupDrawing drawSetup(const SetupValues& v) {
+    return drawSetup(v, chosenOf(v));
+}
+
+SetupDrawing drawSetup(const SetupValues& v, const ChosenSetup& chosen) {
     const double offsetPerHeight = v.Richtung * sgn(v.Hoehe) * std::tan(v.Winkel * degree);
     if (std::u16string why = whyNotDrawable(v, offsetPerHeight); !why.empty()) {
-        // Not to scale, but the user's set-up all the same: its warning.
-        SetupDrawing d = schematic(v.Richtung, std::move(why));
+        // Not to scale, but the user's set-up all the same: leaning its way, with its warning.
+        SetupDrawing d = schematic(sgn(offsetPerHeight), std::move(why));
         d.overFenceHalf = offsetPerHeight > 0;
-        warn(d, warningFor(offsetPerHeight, v.Anschlag));
+        warn(d, safetyWarning(chosen));
         return d;
     }
 
@@ -187,14 +216,15 @@ SetupDrawing drawSetup(const SetupValues& v) {
                     u"Schnittbreite " + v.schnittText + u" mm, Werkstück " + v.breiteText +
                     u" mm breit und " + v.hoeheText + u" mm hoch.";
     d.overFenceHalf = offsetPerHeight > 0;
-    warn(d, warningFor(offsetPerHeight, v.Anschlag));
+    warn(d, safetyWarning(chosen));
     return d;
 }
 
-SetupDrawing schematicSetup(int richtung, std::u16string note) {
-    SetupDrawing d = schematic(richtung, std::move(note));
-    d.overFenceHalf = richtung > 0;
-    warn(d, warningFor(richtung, std::numeric_limits<double>::quiet_NaN()));
+SetupDrawing schematicSetup(const ChosenSetup& chosen, std::u16string note) {
+    const double offsetPerHeight = offsetPerHeightOf(chosen);
+    SetupDrawing d = schematic(sgn(offsetPerHeight), std::move(note));
+    d.overFenceHalf = offsetPerHeight > 0;
+    warn(d, safetyWarning(chosen));
     return d;
 }
 

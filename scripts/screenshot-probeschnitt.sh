@@ -8,6 +8,11 @@
 # next field (MEASURES= types none, and the first field keeps the focus and its mark):
 #   DIRECTION=rechts MEASURES= scripts/screenshot-probeschnitt.sh docs/teilwerk-help-rechts.png \
 #     build/asan/app/teilwerk
+# SCREEN=1366x768 takes it on a screen of that size (1280x1024 without); KEYS="Tab Tab" presses
+# those keys at the end, here from the second field to the button, which scrolls into view where
+# the screen is short:
+#   SCREEN=1366x768 KEYS="Tab Tab" scripts/screenshot-probeschnitt.sh \
+#     docs/teilwerk-help-1366x768.png build/asan/app/teilwerk
 # Without a window manager the picture is the window's client area, without frame or title bar.
 set -euo pipefail
 if [[ $# -lt 2 || $# -gt 3 ]]; then
@@ -19,10 +24,12 @@ exe=$2
 top=${3:-}
 direction=${DIRECTION:-links}
 measures=${MEASURES-38,10 57,30}
+screen=${SCREEN:-1280x1024}
+keys=${KEYS:-}
 
 source "$(dirname "$0")/xapp.sh"
 # A German regional format: the decimal comma.
-start_app 1280x1024x24 "$exe" LC_ALL=de_DE.UTF-8
+start_app "${screen}x24" "$exe" LC_ALL=de_DE.UTF-8
 
 main=$(window_named 'Teilwerk')
 sleep 1
@@ -48,6 +55,8 @@ if [[ -n "$top" ]]; then
   xdotool key Tab
   xdotool type --delay 50 "$top"
 fi
+# shellcheck disable=SC2086 # one key per word
+[[ -z "$keys" ]] || xdotool key $keys
 sleep 1 # let the paint finish
 import -window "$help" "$out"
 echo "$out: $(xwininfo -id "$help" | awk '/Width:|Height:/ {printf "%s%s ", $1, $2}')"

@@ -11,6 +11,11 @@
 # each into the next field (MEASURES= types none, and the first field keeps the focus and its mark):
 #   DIRECTION=rechts MEASURES= scripts/screenshot-win32-probeschnitt.sh \
 #     docs/teilwerk-win32-help-rechts.png
+# SCREEN=1366x768 takes it on a screen of that size (1280x1024 without); KEYS="Tab Tab" presses
+# those keys at the end, here from the second field to the button, which scrolls into view where
+# the screen is short:
+#   SCREEN=1366x768 KEYS="Tab Tab" scripts/screenshot-win32-probeschnitt.sh \
+#     docs/teilwerk-win32-help-1366x768.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/teilwerk-win32-help-probeschnitt.png}
@@ -18,6 +23,8 @@ preset=${2:-win32}
 scheme=${3:-}
 direction=${DIRECTION:-links}
 measures=${MEASURES-38,10 57,30}
+screen=${SCREEN:-1280x1024}
+keys=${KEYS:-}
 command -v xdotool >/dev/null || { echo "xdotool is missing: apt-get install xdotool" >&2; exit 1; }
 
 cmake --preset "$preset" >/dev/null
@@ -34,7 +41,7 @@ fi
 source scripts/wineprefix.sh
 new_wine_prefix
 source scripts/xvfb.sh
-start_xvfb 1280x1024x24
+start_xvfb "${screen}x24"
 boot_wine_prefix "$wine"
 [[ -z "$scheme" ]] || use_colour_scheme "$wine" "$scheme"
 LC_ALL=de_DE.UTF-8 "$wine" "$exe" >/dev/null 2>&1 &
@@ -79,6 +86,8 @@ else
     xdotool type --delay 100 "$measure"
   done
 fi
+# shellcheck disable=SC2086 # one key per word
+[[ -z "$keys" ]] || xdotool key $keys
 sleep 1
 import -window "$help" "$out"
 echo "$out: $(identify -format '%wx%h' "$out")"

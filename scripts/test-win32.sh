@@ -32,4 +32,11 @@ wineserver -p >/dev/null 2>&1
 "$wine" cmd.exe /c exit >/dev/null 2>&1 </dev/null
 
 ctest --preset "$windows_preset" -j2
+# The help on a laptop's screen, on Wine's virtual desktops of 1366 x 768 and 1280 x 720. Wine
+# keeps a virtual desktop's size as the screen's for the rest of its session: so after the other
+# tests, in a session of its own.
+wineserver -k
+wineserver -w
+TEILWERK_SHORT_SCREENS=1 "$wine" "build/$windows_preset/tests/win32/win32_tests.exe" \
+  --gtest_filter='HelpOnAShortScreen.*' </dev/null
 echo "win32: $windows_preset tests done in $((SECONDS - start)) s"

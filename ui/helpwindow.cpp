@@ -19,9 +19,13 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,6 +55,32 @@ void describe(QWidget* widget, const form::AccessibleText& text) {
     widget->setAccessibleName(qs(text.name));
     widget->setAccessibleDescription(qs(text.description));
 }
+
+// The parts under the picture in the help window: it asks for the whole height of its contents at
+// its width, so that the window's layout gives it that where there is room, and less, with a
+// scroll bar, where the screen is short and the picture keeps its least height.
+class TBelowPicture : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QWidget* content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        const int width = std::max(0, this->width() - frame);
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                        : content->sizeHint().height();
+        return {content->minimumSizeHint().width() + frame, height + frame};
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        // The height the contents need follows the width: the layout asks again.
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry();
+    }
+};
 
 } // namespace
 
@@ -168,15 +198,33 @@ TfrmHilfe::TfrmHilfe(QWidget* owner, const form::Form& form, TakeOver takeOver)
                                 sheet->frameWidth());
     m_view->setParent(sheet);
     inFrame->addWidget(m_view);
+    // The picture keeps at least its least height; the rest gets what the parts under it leave.
+    m_view->setMinimumHeight(form::helpPictureLeastHeight(m_textHeight));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sheet, 3);
-    layout->addWidget(m_note);
-    layout->addWidget(m_warning);
-    layout->addWidget(help, 2);
+    layout->addWidget(sheet, 1);
+    // Under the picture, what scrolls where the screen is short.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("wgUnterZeichnung"));
+    auto* below = new QVBoxLayout(content);
+    below->setContentsMargins(0, 0, 0, 0);
+    below->addWidget(m_note);
+    below->addWidget(m_warning);
+    below->addWidget(help);
     QWidget* section = createSection();
     // Its own height, so that the picture and the text above keep theirs.
     section->setFixedHeight(form::probeschnittSectionHeight(m_textHeight) - layout->spacing());
-    layout->addWidget(section);
+    below->addWidget(section);
+    m_below = new TBelowPicture(this);
+    m_below->setObjectName(QStringLiteral("saUnterZeichnung"));
+    m_below->setFrameShape(QFrame::NoFrame);
+    m_below->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_below->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_below->setWidgetResizable(true);
+    m_below->setWidget(content);
+    // Not a tab stop of its own: the window opens with the focus in the test cut's first field,
+    // and Tab to a field or the button scrolls (eventFilter).
+    m_below->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_below);
     const form::FormSize size = form::helpWindowSize(m_textHeight);
     resize(size.width, size.height);
     mainChanged();
@@ -221,6 +269,7 @@ QWidget* TfrmHilfe::createSection() {
     m_takeOver->setObjectName(QStringLiteral("btUebernehmen"));
     m_takeOver->setToolTip(qs(form::takeOverToolTip));
     m_takeOver->setAutoDefault(false);
+    m_takeOver->installEventFilter(this);
     grid->addWidget(m_takeOver, 4, 0, 1, 2, Qt::AlignLeft);
     // The section's tooltips follow the main window's rules.
     QStyle* style = teilwerk::ui::tooltipTimingStyle(this);
@@ -280,11 +329,23 @@ void TfrmHilfe::changeEvent(QEvent* event) {
 bool TfrmHilfe::eventFilter(QObject* watched, QEvent* event) {
     // A field's context menu takes the focus only for a moment, and the field keeps its mark.
     const bool focusIn = event->type() == QEvent::FocusIn;
-    if ((focusIn || event->type() == QEvent::FocusOut) &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    const Qt::FocusReason reason = focusIn || event->type() == QEvent::FocusOut
+                                       ? static_cast<QFocusEvent*>(event)->reason()
+                                       : Qt::OtherFocusReason;
+    if ((focusIn || event->type() == QEvent::FocusOut) && reason != Qt::PopupFocusReason)
         for (form::Probemass mass : form::allProbemasse)
             if (watched == field(mass))
                 m_view->setMeasured(focusIn ? std::optional(mass) : std::nullopt);
+    // A field or the button that takes the focus comes into view where the parts under the
+    // picture scroll: what is typed is seen.
+    if (focusIn && reason != Qt::PopupFocusReason)
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            const int top = widget->mapTo(m_below->widget(), QPoint(0, 0)).y();
+            QScrollBar* bar = m_below->verticalScrollBar();
+            bar->setValue(form::helpScrollFor(
+                top, top + widget->height(), m_below->viewport()->height(), bar->value(),
+                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason, m_textHeight));
+        }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -296,19 +357,26 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
     m_warning->setText(qs(drawing.warning));
     m_warning->setVisible(!drawing.warning.empty());
     m_view->setDrawing(std::move(drawing));
+    // Another note or warning: the parts under the picture ask for another height.
+    m_below->updateGeometry();
 }
 
 void TfrmHilfe::bringToFront() {
     if (!m_placed) {
         // Before the first show the window has no frame yet: it will get the one the main window
         // has, from the same window manager. Moving it also keeps QDialog from centring it.
+        // No taller or wider than the screen the main window is on has room for.
         m_placed = true;
         QWidget* owner = parentWidget();
         const QRect main = owner->frameGeometry();
-        const QSize frame = size() + (main.size() - owner->size());
-        const form::FormRect place =
-            form::helpWindowPlace(formRect(main), {frame.width(), frame.height()},
-                                  formRect(owner->screen()->availableGeometry()), m_textHeight);
+        const QSize decoration = main.size() - owner->size();
+        const QRect work = owner->screen()->availableGeometry();
+        const form::FormSize client = form::helpWindowSize(
+            m_textHeight, {work.width(), work.height()}, {decoration.width(), decoration.height()});
+        resize(client.width, client.height);
+        const QSize frame = size() + decoration;
+        const form::FormRect place = form::helpWindowPlace(
+            formRect(main), {frame.width(), frame.height()}, formRect(work), m_textHeight);
         move(place.left, place.top);
     }
     show();

@@ -24,6 +24,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // Paints the form's picture of a set-up drawing for its size: vectors only, so it stays sharp at
 // any scaling.
@@ -86,6 +87,7 @@ class TfrmHilfe : public QDialog {
     QLabel* m_result = nullptr;
     QPushButton* m_takeOver = nullptr;
     TSetupView* m_view;
+    QScrollArea* m_below = nullptr; // the note, the warning, the help text and the test cut
     QLabel* m_note;
     QLabel* m_warning;
     int m_textHeight;

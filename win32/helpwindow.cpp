@@ -22,6 +22,7 @@ namespace {
 
 constexpr wchar_t helpClassName[] = L"TfrmHilfe";
 constexpr wchar_t viewClassName[] = L"TSetupView";
+constexpr wchar_t belowClassName[] = L"TfrmHilfeUnten";
 constexpr DWORD helpStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
 COLORREF colorOf(form::FormColor c) {
@@ -91,6 +92,24 @@ POINT pixel(const form::Point& p) {
 HPEN penOf(const form::DrawOp& op) {
     return CreatePen(PS_SOLID, std::max(1, static_cast<int>(std::lround(op.penWidth))),
                      colorOf(op.ink));
+}
+
+// The part of the help window under the picture, which scrolls where the screen is short: its
+// controls' notifications and colours, and its scroll bar and the mouse wheel, are the help
+// window's business, as if the controls were the window's own.
+LRESULT CALLBACK belowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+        return SendMessageW(GetParent(hwnd), msg, wParam, lParam);
+    default:
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
 }
 
 } // namespace
@@ -226,9 +245,19 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::For
       m_takeOverThickness(std::move(takeOver)) {
     createWindow(instance, owner);
     m_view = std::make_unique<TSetupView>(instance, Handle(), font);
+    // Under the picture the rest, in a part of its own that scrolls; the dialog keys go through
+    // it to its controls (WS_EX_CONTROLPARENT).
+    registerClass(instance, belowClassName, &belowProc, COLOR_BTNFACE);
+    // Not WS_CLIPCHILDREN: the test cut's group box paints no background of its own, its parent's
+    // shows through it.
+    m_below = CreateWindowExW(WS_EX_CONTROLPARENT, belowClassName, L"",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 0, 0, Handle(), nullptr,
+                              instance, nullptr);
+    if (!m_below)
+        throw std::runtime_error("Der Text der Hilfe lässt sich nicht anlegen");
     const auto make = [&](const std::u16string& text) {
         HWND hwnd = CreateWindowExW(0, L"STATIC", wide(text), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0,
-                                    0, 0, 0, Handle(), nullptr, instance, nullptr);
+                                    0, 0, 0, m_below, nullptr, instance, nullptr);
         if (!hwnd)
             throw std::runtime_error("Ein Text der Hilfe lässt sich nicht anlegen");
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -271,7 +300,7 @@ void TfrmHilfe::createSection(HINSTANCE instance) {
     const auto make = [&](const wchar_t* cls, const std::u16string& text, DWORD style,
                           DWORD exStyle = 0) {
         HWND hwnd = CreateWindowExW(exStyle, cls, wide(text), WS_CHILD | WS_VISIBLE | style, 0, 0,
-                                    0, 0, Handle(), nullptr, instance, nullptr);
+                                    0, 0, m_below, nullptr, instance, nullptr);
         if (!hwnd)
             throw std::runtime_error("Ein Feld der Hilfe lässt sich nicht anlegen");
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
@@ -361,6 +390,7 @@ void TfrmHilfe::onCommand(HWND control, int code) {
         switch (code) {
         case EN_SETFOCUS:
             setMeasured(mass);
+            bringIntoView(control, false);
             break;
         case EN_KILLFOCUS:
             setMeasured(std::nullopt);
@@ -447,42 +477,124 @@ int TfrmHilfe::textHeightFor(HWND control, int width) const {
 }
 
 void TfrmHilfe::layOut() {
-    if (!Handle() || !m_view || !m_helpText || !m_takeOver)
+    if (!Handle() || !m_view || !m_below || !m_helpText || !m_takeOver)
         return;
     RECT client;
     GetClientRect(Handle(), &client);
     const int margin = form::scaled(11, m_textHeight, 16);
     const int spacing = form::scaled(6, m_textHeight, 16);
-    const int width = std::max(0, static_cast<int>(client.right) - 2 * margin);
     const bool withNote = GetWindowTextLengthW(m_note) > 0;
-    const int noteHeight = withNote ? textHeightFor(m_note, width) : 0;
     const bool withWarning = GetWindowTextLengthW(m_warning) > 0;
-    // With a paragraph's space below, apart from the help text.
-    const int warningHeight =
-        withWarning ? textHeightFor(m_warning, width) + form::scaled(8, m_textHeight, 16) : 0;
-    const int helpHeight = textHeightFor(m_helpText, width);
-    // The picture takes what the texts leave.
-    // The section at the bottom, its own height; the picture and texts above as before.
+    // The warning with a paragraph's space below, apart from the help text.
+    const int warningSpace = form::scaled(8, m_textHeight, 16);
     const int sectionHeight = form::probeschnittSectionHeight(m_textHeight);
-    const int above = std::max(0, static_cast<int>(client.bottom) - sectionHeight);
-    layOutSection(margin, above - margin + spacing, width, sectionHeight - spacing);
-    const int viewHeight = std::max(0, above - 2 * margin - spacing - helpHeight -
-                                           (withNote ? noteHeight + spacing : 0) -
-                                           (withWarning ? warningHeight + spacing : 0));
-    int y = margin;
-    MoveWindow(m_view->Handle(), margin, y, width, viewHeight, TRUE);
-    y += viewHeight + spacing;
+    // What lies under the picture for a width of its texts, the section at the bottom.
+    const auto belowFor = [&](int width) {
+        return (withNote ? textHeightFor(m_note, width) + spacing : 0) +
+               (withWarning ? textHeightFor(m_warning, width) + warningSpace + spacing : 0) +
+               textHeightFor(m_helpText, width) + sectionHeight;
+    };
+    const int fullWidth = std::max(0, static_cast<int>(client.right) - 2 * margin);
+    const int room = std::max(0, static_cast<int>(client.bottom) - 2 * margin - spacing);
+    int width = fullWidth;
+    int below = belowFor(width);
+    int picture = form::helpPictureHeight(room, below, m_textHeight);
+    if (below > room - picture) {
+        // It scrolls: its texts beside the scroll bar.
+        width = std::max(0, fullWidth - GetSystemMetrics(SM_CXVSCROLL));
+        below = belowFor(width);
+        picture = form::helpPictureHeight(room, below, m_textHeight);
+    }
+    MoveWindow(m_view->Handle(), margin, margin, fullWidth, picture, TRUE);
+    const int belowTop = margin + picture + spacing;
+    const int belowHeight = std::max(0, static_cast<int>(client.bottom) - belowTop);
+    MoveWindow(m_below, 0, belowTop, client.right, belowHeight, TRUE);
+    // The scroll bar shows where the part is shorter than what lies in it, margin included.
+    const int content = below + margin;
+    m_scrollRange = std::max(0, content - belowHeight);
+    m_scroll = std::clamp(m_scroll, 0, m_scrollRange);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    bar.nMax = std::max(0, content - 1);
+    bar.nPage = static_cast<UINT>(belowHeight);
+    bar.nPos = m_scroll;
+    SetScrollInfo(m_below, SB_VERT, &bar, TRUE);
+
+    int y = -m_scroll;
     if (withNote) {
+        const int noteHeight = textHeightFor(m_note, width);
         MoveWindow(m_note, margin, y, width, noteHeight, TRUE);
         y += noteHeight + spacing;
     }
     ShowWindow(m_note, withNote ? SW_SHOWNA : SW_HIDE);
     if (withWarning) {
+        const int warningHeight = textHeightFor(m_warning, width) + warningSpace;
         MoveWindow(m_warning, margin, y, width, warningHeight, TRUE);
         y += warningHeight + spacing;
     }
     ShowWindow(m_warning, withWarning ? SW_SHOWNA : SW_HIDE);
+    const int helpHeight = textHeightFor(m_helpText, width);
     MoveWindow(m_helpText, margin, y, width, helpHeight, TRUE);
+    y += helpHeight + spacing;
+    layOutSection(margin, y, width, sectionHeight - spacing);
+    // Moved controls leave their old pixels where nothing covers them (inside the group box too):
+    // the part is painted anew, background first.
+    RedrawWindow(m_below, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TfrmHilfe::scrollTo(int position) {
+    position = std::clamp(position, 0, m_scrollRange);
+    if (position == m_scroll)
+        return;
+    m_scroll = position;
+    layOut();
+}
+
+void TfrmHilfe::bringIntoView(HWND control, bool byKeyboard) {
+    if (!control || !m_below || !IsChild(m_below, control))
+        return;
+    RECT shown, view;
+    GetWindowRect(control, &shown);
+    MapWindowPoints(nullptr, m_below, reinterpret_cast<POINT*>(&shown), 2);
+    GetClientRect(m_below, &view);
+    scrollTo(form::helpScrollFor(shown.top + m_scroll, shown.bottom + m_scroll, view.bottom,
+                                 m_scroll, byKeyboard, m_textHeight));
+}
+
+void TfrmHilfe::onScroll(int request) {
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    GetScrollInfo(m_below, SB_VERT, &bar);
+    const int line = m_textHeight + form::scaled(4, m_textHeight, 16);
+    const int page = std::max(line, static_cast<int>(bar.nPage) - line);
+    switch (request) {
+    case SB_LINEUP:
+        scrollTo(m_scroll - line);
+        break;
+    case SB_LINEDOWN:
+        scrollTo(m_scroll + line);
+        break;
+    case SB_PAGEUP:
+        scrollTo(m_scroll - page);
+        break;
+    case SB_PAGEDOWN:
+        scrollTo(m_scroll + page);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        scrollTo(bar.nTrackPos);
+        break;
+    case SB_TOP:
+        scrollTo(0);
+        break;
+    case SB_BOTTOM:
+        scrollTo(m_scrollRange);
+        break;
+    default:
+        break;
+    }
 }
 
 void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
@@ -505,19 +617,26 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
 void TfrmHilfe::bringToFront() {
     if (!m_placed) {
         // Beside the main window, inside the work area of its monitor.
+        // No taller or wider than the work area of the main window's monitor, in the same pixels
+        // as the window (the program is aware of the system's resolution).
         m_placed = true;
         HWND owner = GetWindow(Handle(), GW_OWNER);
-        RECT main, self;
+        RECT main;
         GetWindowRect(owner, &main);
-        GetWindowRect(Handle(), &self);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-        const form::FormRect place =
-            form::helpWindowPlace(formRect(main), {self.right - self.left, self.bottom - self.top},
-                                  formRect(monitor.rcWork), m_textHeight);
-        SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, helpStyle, FALSE, 0);
+        const form::FormSize decoration{frame.right - frame.left, frame.bottom - frame.top};
+        const form::FormRect work = formRect(monitor.rcWork);
+        const form::FormSize client =
+            form::helpWindowSize(m_textHeight, {work.width, work.height}, decoration);
+        const form::FormRect place = form::helpWindowPlace(
+            formRect(main), {client.width + decoration.width, client.height + decoration.height},
+            work, m_textHeight);
+        SetWindowPos(Handle(), nullptr, place.left, place.top, place.width, place.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
@@ -533,8 +652,13 @@ bool TfrmHilfe::preTranslateMessage(MSG& msg) {
     }
     if (teilwerk::win32::selectAllOnCtrlA(msg))
         return true;
-    // Tab and Shift+Tab through the section, the space bar on the button.
-    return IsDialogMessageW(window, &msg) != FALSE;
+    // Tab and Shift+Tab through the section, the space bar on the button; what the focus moves to
+    // comes into view.
+    HWND before = GetFocus();
+    const bool handled = IsDialogMessageW(window, &msg) != FALSE;
+    if (HWND now = GetFocus(); now != before)
+        bringIntoView(now, true);
+    return handled;
 }
 
 void TfrmHilfe::updateColours() {
@@ -572,6 +696,7 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             SetFocus(m_lastFocus && IsWindowEnabled(m_lastFocus)
                          ? m_lastFocus
                          : field(form::Probemass::AnschlagUnten));
+            bringIntoView(GetFocus(), false);
         }
         return 0;
     case WM_CLOSE:
@@ -581,6 +706,17 @@ LRESULT TfrmHilfe::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         layOut();
         return 0;
+    case WM_VSCROLL:
+        onScroll(LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        UINT lines = 3;
+        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+        const int line = m_textHeight + form::scaled(4, m_textHeight, 16);
+        scrollTo(m_scroll -
+                 GET_WHEEL_DELTA_WPARAM(wParam) * static_cast<int>(lines) * line / WHEEL_DELTA);
+        return 0;
+    }
     case WM_COMMAND:
         if (lParam)
             onCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));

@@ -103,6 +103,9 @@ class TfrmHilfe {
     HWND Handle() const { return m_window.get(); }
     const TSetupView& view() const { return *m_view; }
     HWND note() const { return m_note; }
+    // The part under the picture that scrolls where the screen is short: the note, the warning,
+    // the help text and the test cut.
+    HWND belowPicture() const { return m_below; }
     HWND warning() const { return m_warning; }
     HWND helpText() const { return m_helpText; }
     HWND field(teilwerk::form::Probemass mass) const {
@@ -132,6 +135,12 @@ class TfrmHilfe {
     // The window, hidden, in m_window (from its first message on).
     void createWindow(HINSTANCE instance, HWND owner);
     void layOut();
+    // The part under the picture scrolled to that position (within its range), or so that the
+    // control that took the focus shows (when it lies in it; form::helpScrollFor), or as the
+    // scroll bar asks.
+    void scrollTo(int position);
+    void bringIntoView(HWND control, bool byKeyboard);
+    void onScroll(int request);
     void createSection(HINSTANCE instance);
     void layOutSection(int left, int top, int width, int height);
     // The picture marks the measure whose field has the focus, and says so.
@@ -148,6 +157,8 @@ class TfrmHilfe {
     int m_textHeight; // of "0" in the font
     Window m_window;  // before the controls: they need their parent, and go with it
     std::unique_ptr<TSetupView> m_view;
+    HWND m_below = nullptr; // the parent of the controls under the picture
+    int m_scroll = 0, m_scrollRange = 0;
     HWND m_note = nullptr;
     HWND m_warning = nullptr;
     HFONT m_boldFont = nullptr; // the warning's: the font in bold, ours to delete

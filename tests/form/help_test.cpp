@@ -309,7 +309,8 @@ TEST_F(HelpPictureTest, PaintsInTheSheetsOwnColoursAndPlainInGrey) {
     form.inputChanged(Input::Breite, u"100x");
     const HelpPicture greyed = picture();
     ASSERT_TRUE(form.setupDrawing().greyed);
-    const HelpPicture schematic = helpPicture(schematicSetup(-1, u"Hinweis"), area, measure);
+    const HelpPicture schematic =
+        helpPicture(schematicSetup({-1, {}, {}, {}}, u"Hinweis"), area, measure);
 
     for (const auto& [p, plain, ink] : {std::tuple{&current, false, FormColor{0, 0, 0}},
                                         std::tuple{&greyed, true, FormColor{130, 130, 130}},
@@ -478,7 +479,7 @@ TEST_F(HelpPictureTest, NoMeasureIsMarkedOnAPlainPictureOrAFaceTheHalfDoesNotRea
     form.inputChanged(Input::Breite, u"100x");
     const SetupDrawing greyed = form.setupDrawing();
     ASSERT_TRUE(greyed.greyed);
-    const SetupDrawing schematic = schematicSetup(-1, u"Hinweis");
+    const SetupDrawing schematic = schematicSetup({-1, {}, {}, {}}, u"Hinweis");
     SetUp();
     enter(u"3,0", u"78", u"20", u"100", 1);
     const SetupDrawing steep = form.setupDrawing();
@@ -514,8 +515,14 @@ TEST_F(HelpPictureTest, AScreenReaderHearsTheSetUpAndAGreyedOneWithItsNoteFirst)
     const SetupDrawing greyed = form.setupDrawing();
     const std::u16string note =
         u"Die Breite fehlt; gezeigt wird die letzte vollständige Einstellung.";
-    EXPECT_EQ(accessibleTextOf(HelpPart::Picture, greyed).description,
-              note + u" " + current.description);
+    // The set-up's words, without the push stick that the fence distance, no longer current,
+    // called for.
+    ASSERT_FALSE(current.warning.empty());
+    EXPECT_EQ(greyed.warning, u"");
+    EXPECT_EQ(
+        accessibleTextOf(HelpPart::Picture, greyed).description,
+        note + u" " +
+            current.description.substr(0, current.description.size() - current.warning.size() - 1));
     EXPECT_EQ(accessibleTextOf(HelpPart::Note, greyed),
               (AccessibleText{u"Hinweis zur Zeichnung", note}));
 
@@ -527,9 +534,11 @@ TEST_F(HelpPictureTest, AScreenReaderHearsTheSetUpAndAGreyedOneWithItsNoteFirst)
 
 // The warning beside the picture: the blade's top leaning toward the fence, however the signs of
 // direction, angle and height get it there; a fence distance below 120 mm (a push stick's rule),
-// either way. It goes with the set-up the picture shows: a greyed picture keeps its set-up's, a
-// schematic one without numbers can only say which way the blade leans. The picture draws the
-// half under the blade in red where it is in colour.
+// either way, where the half at the fence is narrowest: at its top face where the blade leans
+// over it. It goes with the set-up chosen now: a greyed picture keeps its set-up's picture and
+// words, but the warning is for the direction, angle and height chosen now, without the push
+// stick of a fence distance no longer current. The picture draws the half under the blade in red
+// where it is in colour.
 TEST_F(HelpPictureTest, WarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
     const std::u16string over =
         u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am Anschlag; sie "
@@ -538,6 +547,13 @@ TEST_F(HelpPictureTest, WarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
     const std::u16string narrow =
         u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie das Werkstück "
         u"mit einem Schiebestock vor und verwenden Sie einen niedrigen Hilfsanschlag.";
+    // With "nach links" checked, the remedy does not name it again.
+    const std::u16string overBySign =
+        u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am Anschlag; sie "
+        u"kann unter dem Blatt klemmen und zurückgeschleudert werden. Setzen Sie den Anschlag "
+        u"besser auf die andere Seite des Sägeblatts und geben Sie dann ";
+    const std::u16string overByAngle = overBySign + u"den Winkel ohne Minuszeichen ein.";
+    const std::u16string overByHeight = overBySign + u"die Höhe ohne Minuszeichen ein.";
     const struct {
         const char16_t *winkel, *hoehe, *breite;
         int itemIndex;
@@ -554,7 +570,13 @@ TEST_F(HelpPictureTest, WarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
         // A negative angle or height turns the blade the other way round.
         {u"-45", u"20", u"300", 1, u"137,88", u""},
         {u"45", u"-20", u"300", 1, u"137,88", u""},
-        {u"-45", u"20", u"300", 0, u"157,88", over},
+        {u"-45", u"20", u"300", 0, u"157,88", overByAngle},
+        {u"45", u"-20", u"300", 0, u"157,88", overByHeight},
+        // Leaning over the half at the fence, narrowest at its top face: 177,88 - 60 = 117,88.
+        {u"45", u"60", u"300", 1, u"177,88", over + u" " + narrow},
+        {u"-45", u"60", u"300", 0, u"177,88", overByAngle + u" " + narrow},
+        {u"45", u"60", u"300", 0, u"117,88", narrow},
+        {u"45", u"60", u"320", 1, u"187,88", over},
         // Too flat to draw to scale: schematic, but still this set-up's warning.
         {u"45", u"1", u"100", 1, u"48,38", over + u" " + narrow},
         {u"-45", u"1", u"300", 1, u"147,38", u""},
@@ -592,15 +614,23 @@ TEST_F(HelpPictureTest, WarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowHalf) {
         EXPECT_EQ(d.warning, itemIndex == 1 ? over : u"");
     }
 
-    // A greyed picture shows the last complete set-up, with its warning, after its note.
+    // A greyed picture shows the last complete set-up after its note, with the warning for the
+    // direction chosen now.
     SetUp();
     enter(u"3,0", u"45", u"20", u"100", 1);
     const SetupDrawing current = form.setupDrawing();
+    const std::u16string words =
+        current.description.substr(0, current.description.size() - current.warning.size() - 1);
     form.inputChanged(Input::Breite, u"");
-    const SetupDrawing greyed = form.setupDrawing();
+    SetupDrawing greyed = form.setupDrawing();
     ASSERT_TRUE(greyed.greyed);
-    EXPECT_EQ(greyed.warning, over + u" " + narrow);
-    EXPECT_EQ(greyed.description, greyed.note + u" " + current.description);
+    EXPECT_EQ(greyed.warning, over);
+    EXPECT_EQ(greyed.description, greyed.note + u" " + words + u" " + over);
+    form.directionChanged(0);
+    EXPECT_EQ(form.setupDrawing().warning, u"");
+    EXPECT_EQ(form.setupDrawing().description, greyed.note + u" " + words);
+    form.directionChanged(1);
+    greyed = form.setupDrawing();
     EXPECT_EQ(
         onlyOp(helpPicture(greyed, area, measure), Part::RightHalf, DrawOp::Kind::Polygon).ink,
         plainInk);
@@ -614,6 +644,60 @@ TEST(HelpWindow, HasItsTitleAndSaysWhereTheFenceDistanceIsMeasured) {
     for (std::u16string_view needle : {u"Tischoberfläche", u"Probeschnitt", u"vom Anschlag weg",
                                        u"zum Anschlag hin", u"Sägeblattdicke", u"Höhe und Breite"})
         EXPECT_NE(all.find(needle), std::u16string::npos);
+}
+
+// On a laptop's screen the window is as tall as the work area lets it be, and the picture keeps
+// its least height while the parts under it scroll.
+TEST(HelpWindow, FitsTheWorkAreaAndLeavesThePictureItsHeight) {
+    const struct {
+        int textHeight;
+        FormSize work, decoration, client;
+    } sizes[] = {
+        {16, {1280, 1024}, {16, 39}, {520, 900}}, {16, {1366, 768}, {0, 0}, {520, 768}},
+        {16, {1366, 728}, {16, 39}, {520, 689}},  {16, {1280, 720}, {0, 0}, {520, 720}},
+        {20, {1536, 824}, {20, 45}, {650, 779}}, // 1920 x 1080 at 125 %, less a task bar
+        {32, {1024, 768}, {0, 0}, {1024, 768}},   {16, {10, 10}, {16, 39}, {0, 0}},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(testing::Message() << c.work.width << " x " << c.work.height);
+        EXPECT_EQ(helpWindowSize(c.textHeight, c.work, c.decoration), c.client);
+    }
+    EXPECT_EQ(helpPictureLeastHeight(16), 220);
+    EXPECT_EQ(helpPictureLeastHeight(20), 275);
+    const struct {
+        int room, below, textHeight, picture;
+    } splits[] = {
+        {880, 600, 16, 280}, // everything fits: the picture takes the rest
+        {820, 600, 16, 220}, // just fits
+        {819, 600, 16, 220}, // one pixel short: the parts under it scroll by one
+        {700, 600, 16, 220}, {700, 600, 20, 275}, {150, 600, 16, 150}, // never more than there is
+        {0, 600, 16, 0},
+    };
+    for (const auto& c : splits) {
+        SCOPED_TRACE(testing::Message() << c.room << " " << c.below << " " << c.textHeight);
+        EXPECT_EQ(helpPictureHeight(c.room, c.below, c.textHeight), c.picture);
+    }
+    // A control that takes the focus: by the keyboard as little scrolled as shows it whole; by a
+    // click only where it does not show whole.
+    const struct {
+        const char* name;
+        int top, bottom, view, scrolled;
+        bool byKeyboard;
+        int textHeight, scroll;
+    } scrolls[] = {
+        {"Tab back up to a field: the text above it too", 357, 381, 490, 116, true, 16, 0},
+        {"a click on it: the view stays", 357, 381, 490, 116, false, 16, 116},
+        {"Tab down to the button", 560, 586, 490, 0, true, 16, 112},
+        {"the button, not in view, by a click", 560, 586, 490, 0, false, 16, 112},
+        {"the button half in view, by a click", 560, 586, 490, 80, false, 16, 112},
+        {"the margin grows with the font", 560, 586, 490, 0, true, 20, 116},
+        {"taller than the view: its top", 100, 700, 490, 0, true, 16, 100},
+    };
+    for (const auto& c : scrolls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(helpScrollFor(c.top, c.bottom, c.view, c.scrolled, c.byKeyboard, c.textHeight),
+                  c.scroll);
+    }
 }
 
 TEST(HelpWindow, GrowsWithTheTextHeightAndOpensBesideTheMainWindow) {

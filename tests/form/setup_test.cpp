@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace teilwerk;
@@ -196,6 +197,102 @@ TEST_F(SetupTest, ShowsTheLastCompleteSetUpGreyedWithWhatIsMissing) {
         form.inputChanged(c.input, before);
         EXPECT_FALSE(form.setupDrawing().greyed);
     }
+}
+
+namespace {
+
+const std::u16string kickback =
+    u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am Anschlag; sie kann "
+    u"unter dem Blatt klemmen und zurückgeschleudert werden. Setzen Sie den Anschlag besser auf "
+    u"die andere Seite des Sägeblatts";
+const std::u16string pushStick =
+    u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie das Werkstück mit "
+    u"einem Schiebestock vor und verwenden Sie einen niedrigen Hilfsanschlag.";
+
+} // namespace
+
+// The remedy never names the direction already checked; the push stick looks at the narrowest
+// place of the half at the fence.
+TEST(SafetyWarning, SpeaksOfTheChosenSetUpInItsOwnWords) {
+    const std::u16string toLinks = kickback + u", dann gilt „nach links“.";
+    const std::u16string angleSign =
+        kickback + u" und geben Sie dann den Winkel ohne Minuszeichen ein.";
+    const std::u16string heightSign =
+        kickback + u" und geben Sie dann die Höhe ohne Minuszeichen ein.";
+    const std::optional<double> none;
+    const struct {
+        const char* name;
+        ChosenSetup chosen;
+        std::u16string warning;
+    } cases[] = {
+        {"links, leaning away, wide", {-1, 45, 20, 137.88}, u""},
+        {"links, narrow at the table", {-1, 45, 20, 119.99}, pushStick},
+        {"links, 120,00 as written is not narrow", {-1, 45, 20, 119.996}, u""},
+        {"rechts: to links", {+1, 45, 20, 157.88}, toLinks},
+        // 177,88 at the table, 117,88 at the top face where the blade meets the hand.
+        {"rechts, narrow at the top face", {+1, 45, 60, 177.88}, toLinks + u" " + pushStick},
+        {"rechts, 120,00 at the top face", {+1, 45, 60, 179.996}, toLinks},
+        {"rechts, 119,99 at the top face", {+1, 45, 60, 179.994}, toLinks + u" " + pushStick},
+        {"links, negative angle: the sign, not links", {-1, -45, 20, 157.88}, angleSign},
+        {"links, negative angle, narrow at the top",
+         {-1, -45, 60, 177.88},
+         angleSign + u" " + pushStick},
+        {"links, negative height", {-1, 45, -20, 157.88}, heightSign},
+        {"links, both negative: leaning away", {-1, -45, -20, 137.88}, u""},
+        {"rechts, both negative: to links", {+1, -45, -20, 157.88}, toLinks},
+        {"rechts, negative angle: leaning away", {+1, -45, 20, 137.88}, u""},
+        {"links, beyond 90 degrees: no sign to drop", {-1, 135, 20, 500}, kickback + u"."},
+        {"upright", {+1, 0, 20, 150}, u""},
+        // Without a current fence distance: the lean alone, unknown values counting as positive.
+        {"rechts, nothing typed", {+1, none, none, none}, toLinks},
+        {"links, nothing typed", {-1, none, none, none}, u""},
+        {"links, negative angle, no height", {-1, -45, none, none}, angleSign},
+        {"links, negative height, no angle", {-1, none, -20, none}, heightSign},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(safetyWarning(c.chosen), c.warning);
+    }
+}
+
+// While the picture keeps the last complete set-up, greyed, the warning comes from what is chosen
+// now; a fence distance that is not current gives no push-stick advice.
+TEST_F(SetupTest, TheWarningFollowsTheChoiceWhileThePictureIsGreyed) {
+    const auto warning = [&] { return form.setupDrawing().warning; };
+    const auto said = [&] {
+        const SetupDrawing d = form.setupDrawing();
+        return d.warning.empty() || d.description.ends_with(u" " + d.warning);
+    };
+    EXPECT_EQ(warning(), u"") << "the schematic picture, nach links";
+    form.directionChanged(1);
+    EXPECT_EQ(warning(), kickback + u", dann gilt „nach links“.") << "schematic, nach rechts";
+    form.directionChanged(0);
+    form.inputChanged(Input::Winkel, u"-45");
+    EXPECT_EQ(warning(), kickback + u" und geben Sie dann den Winkel ohne Minuszeichen ein.");
+
+    enter(u"3,0", u"45", u"20", u"300", 0);
+    EXPECT_EQ(warning(), u"");
+    form.inputChanged(Input::Breite, u"");
+    form.directionChanged(1);
+    ASSERT_TRUE(form.setupDrawing().greyed);
+    EXPECT_EQ(warning(), kickback + u", dann gilt „nach links“.");
+    EXPECT_TRUE(said());
+    form.inputChanged(Input::Breite, u"30O");
+    form.directionChanged(0);
+    ASSERT_TRUE(form.setupDrawing().greyed);
+    EXPECT_EQ(warning(), u"");
+    form.inputChanged(Input::Hoehe, u"-20");
+    EXPECT_EQ(warning(), kickback + u" und geben Sie dann die Höhe ohne Minuszeichen ein.");
+    EXPECT_TRUE(said());
+    // An angle that does not read counts as positive, as the schematic picture has it.
+    form.inputChanged(Input::Winkel, u"4x");
+    EXPECT_EQ(warning(), kickback + u" und geben Sie dann die Höhe ohne Minuszeichen ein.");
+
+    // Narrow as the last set-up was, an out-of-date fence asks for nothing.
+    enter(u"3,0", u"45", u"20", u"100", 0);
+    EXPECT_EQ(warning(), pushStick);
+    form.inputChanged(Input::Breite, u"");
+    EXPECT_EQ(warning(), u"");
 }
 
 TEST_F(SetupTest, WhatCannotBeDrawnToScaleIsSchematicWithANote) {

@@ -666,6 +666,71 @@ TEST_F(WindowBehaviour, TheHelpWarnsOfTheBladeOverTheHalfAtTheFenceAndOfANarrowH
     }
 }
 
+// The safety words speak of the set-up chosen now, also while the picture keeps an earlier one
+// greyed; their remedy never names the direction already chosen; the push stick looks at the
+// narrowest place of the half at the fence, its top face where the blade leans over it.
+TEST_F(WindowBehaviour, TheSafetyWordsFollowTheSetUpChosenNow) {
+    const std::u16string over =
+        u"Achtung, Rückschlaggefahr: Das Sägeblatt neigt sich über die Hälfte am Anschlag; sie "
+        u"kann unter dem Blatt klemmen und zurückgeschleudert werden. Setzen Sie den Anschlag "
+        u"besser auf die andere Seite des Sägeblatts";
+    const std::u16string narrow =
+        u"Zwischen Anschlag und Schnitt bleiben weniger als 120 mm: Schieben Sie das Werkstück "
+        u"mit einem Schiebestock vor und verwenden Sie einen niedrigen Hilfsanschlag.";
+    const auto clear = [&](std::string_view field) {
+        window->click(field);
+        window->press(Key::Home);
+        window->press(Key::ShiftEnd);
+        window->press(Key::Delete);
+    };
+    const auto shows = [&](const std::u16string& warning) {
+        EXPECT_EQ(window->helpWarning(), warning);
+        EXPECT_EQ(window->helpWarningShown(), !warning.empty());
+        const std::u16string words = window->helpDescription();
+        EXPECT_TRUE(words.ends_with(warning.empty() ? u"." : u". " + warning))
+            << testing::PrintToString(words);
+    };
+    enter("edHoehe", u"20");
+    enter("edBreite", u"300");
+    openHelp();
+    window->activateMainWindow();
+    {
+        SCOPED_TRACE("45°, 20 x 300, nach links");
+        ASSERT_FALSE(window->helpGreyed());
+        shows(u"");
+    }
+    {
+        SCOPED_TRACE("the width cleared, then nach rechts: greyed, but warned");
+        clear("edBreite");
+        window->click("rbRechts");
+        EXPECT_TRUE(window->helpGreyed());
+        shows(over + u", dann gilt „nach links“.");
+    }
+    {
+        SCOPED_TRACE("a typo in the width, then nach links: no warning left over");
+        enter("edBreite", u"30O");
+        window->click("rbLinks");
+        EXPECT_TRUE(window->helpGreyed());
+        shows(u"");
+    }
+    {
+        SCOPED_TRACE("-45° nach links: the angle's sign, not nach links again");
+        enter("edBreite", u"300");
+        enter("edWinkel", u"-45");
+        ASSERT_FALSE(window->helpGreyed());
+        shows(over + u" und geben Sie dann den Winkel ohne Minuszeichen ein.");
+    }
+    {
+        SCOPED_TRACE("45°, 60 x 300, nach rechts: 177,88 at the table, 117,88 at the top face");
+        enter("edWinkel", u"45");
+        enter("edHoehe", u"60");
+        window->click("rbRechts");
+        ASSERT_EQ(window->text("edAnschlag"), u"177,88");
+        ASSERT_FALSE(window->helpGreyed());
+        shows(over + u", dann gilt „nach links“. " + narrow);
+    }
+}
+
 TEST_F(WindowBehaviour, EscapeOrClosingHidesTheHelpWindowAndTheMainWindowKeepsItsFocusRules) {
     // Not on the web page, whose help is part of the page: nothing to hide or close.
     TEILWERK_NEEDS(Ability::HelpWindow);

@@ -103,7 +103,7 @@ TEST_F(HelpTest, OnADarkSchemeTheTextFollowsItAndThePictureStaysASheetInAFrame) 
     ASSERT_TRUE(arrived);
 
     // Some pixel of the text is the scheme's white, on the window's dark background.
-    const QRect area = text->geometry();
+    const QRect area(text->mapTo(help, QPoint(0, 0)), text->size());
     bool white = false;
     for (int y = area.top(); y <= area.bottom() && !white; ++y)
         for (int x = area.left(); x <= area.right() && !white; ++x)

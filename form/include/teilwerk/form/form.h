@@ -133,7 +133,9 @@ class Form {
     // The picture of the set-up: to scale while everything is current; otherwise the last set-up
     // that was, greyed, with a line naming the input that is missing or does not read; before
     // there ever was one, a schematic workpiece asking for height and width. Never a drawing
-    // whose numbers differ from what the window shows as current.
+    // whose numbers differ from what the window shows as current. Its warning is always that of
+    // the set-up chosen now (safetyWarning): while the picture is greyed or schematic, of the
+    // direction checked and the angle and height as typed.
     SetupDrawing setupDrawing() const;
 
     // Sees the inputs of every recalculation just before it runs; tests count changes with it.

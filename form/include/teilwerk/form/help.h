@@ -35,6 +35,34 @@ FormSize helpWindowSize(int textHeight);
 // included: 240 at 16, 300 at 20.
 int probeschnittSectionHeight(int textHeight);
 
+// The help window's client area on a screen whose work area (what windows may cover: the screen
+// less its task bars) has that size, where the window's frame (title bar and borders) adds
+// decoration to the client area: the size above, as much of it as the work area holds.
+//   16, work 1366 x 768, decoration 0 x 0    -> 520 x 768
+//   16, work 1280 x 690, decoration 16 x 39  -> 520 x 651
+//   16, work 1280 x 1024, decoration 16 x 39 -> 520 x 900
+FormSize helpWindowSize(int textHeight, FormSize workArea, FormSize decoration);
+
+// The picture's part of the help window's height. The picture takes what the parts under it (the
+// note, the warning, the help text and the test cut) leave of room; where that is less than its
+// least height, it keeps that, and the parts under it get the rest and scroll, so that the
+// picture stays a picture and keeps the marks of the test cut in view while its fields scroll.
+// Never more than room. The least height: 220 at 16, 275 at 20.
+//   room 880, below 600, 16 -> 280;   room 700, below 600, 16 -> 220;   room 150, ... -> 150
+int helpPictureLeastHeight(int textHeight);
+int helpPictureHeight(int room, int below, int textHeight);
+// Where the parts under the picture scroll to, from scrolled, when a field or the button among
+// them takes the focus: by the keyboard (Tab, Shift+Tab), the least scroll position that shows
+// the control whole with 16 pixels (at 16) below it, room for the frame around the test cut, so
+// that as much of the warning and the text above it shows as can; its top where it is taller than
+// the view. Otherwise (a click, the window activated again) the same only where the control does
+// not show whole, so that the view does not move under the pointer. Top and bottom (past the last
+// pixel) in the scrolling part's pixels.
+//   control 357-381, view 490, scrolled 116: keyboard -> 0, click -> 116
+//   control 560-586, view 490, scrolled 0: either -> 112
+int helpScrollFor(int top, int bottom, int viewHeight, int scrolled, bool byKeyboard,
+                  int textHeight);
+
 // Where the help window's frame goes the first time it opens, in screen pixels: beside the main
 // window's frame, 8 pixels (at text height 16) to its right where the work area has room, else
 // to its left, its top level with the main window's; and inside the work area either way.

@@ -101,6 +101,34 @@ struct SetupValues {
     std::u16string winkelText, hoeheText, breiteText, schnittText, anschlagText;
 };
 
+// The set-up chosen now, as far as the safety words need it: the direction checked, the angle and
+// the height as typed (none where the field is empty or does not read: taken as positive, the
+// usual case, as the schematic drawing does), and the fence distance only while the window shows
+// it as current.
+struct ChosenSetup {
+    int Richtung = -1;
+    std::optional<double> Winkel, Hoehe;
+    std::optional<double> Anschlag;
+};
+
+// What the chosen set-up asks of the user at the saw, in words, or empty:
+//   - the blade's top leans toward the fence (Richtung * sgn(Hoehe) * tan(Winkel) > 0): the half
+//     at the fence lies under the blade; better the fence on the other side of the blade, and
+//     then what to change, never the direction already checked: "nach links" where "nach rechts"
+//     is checked; where "nach links" is checked, the negative angle or height without its sign;
+//   - the half at the fence narrower than narrowHalfWidth where it is narrowest over the
+//     workpiece's height, to the hundredth as the window writes widths ("119,99" counts, "120,00"
+//     does not): at the table where the blade leans away from the fence (the fence distance), at
+//     the top face where it leans toward it (the fence distance less Hoehe * tan(Winkel)); a push
+//     stick and a low auxiliary fence. Only with a current fence distance.
+//   45°, H 20, B 100, nach rechts (fence 57,88): both;  nach links (37,88): the second only;
+//   45°, H 20, B 300, nach links (137,88): none;  45°, H 60, B 300, nach rechts (fence 177,88,
+//   117,88 at the top face): both;  -45°, H 20, nach links, no width: the first, with the angle.
+std::u16string safetyWarning(const ChosenSetup& chosen);
+
+// The chosen set-up of a complete one.
+ChosenSetup chosenOf(const SetupValues& values);
+
 // Where the dimension line lies: from-to moved by the offset to its left, in millimetres.
 //   {{0, 0}, {-40, 0}, offset 5} -> {{0, -5}, {-40, -5}}   (right to left: below)
 // Both ends stay put when from and to coincide.
@@ -108,19 +136,15 @@ std::pair<Point, Point> dimensionLine(const Dimension& dimension);
 
 // The drawing of a set-up, to scale. A set-up that cannot be drawn sensibly (a width, kerf or
 // height that is not positive and finite, an angle too steep, a workpiece too flat or too tall,
-// a value too large) gives the schematic drawing with a note that says why.
-// Its warning, drawn or not, says what the set-up asks of the user:
-//   - the blade's top leans toward the fence (nach rechts, or nach links with a negative angle or
-//     height): the half at the fence lies under the blade; better the fence on the other side;
-//   - Anschlag below narrowHalfWidth as the window shows it ("119,99", not "120,00"), either
-//     way: a push stick and a low auxiliary fence.
-//   45°, H 20, B 100, nach rechts (Anschlag 57,88): both;  nach links (37,88): the second only;
-//   45°, H 20, B 300, nach links (137,88): none.
+// a value too large) gives the schematic drawing with a note that says why. Its warning is the
+// safety warning of the set-up chosen now, which is the drawn one unless the caller shows an
+// earlier set-up (greyed) while another is being typed; the description ends with it.
 SetupDrawing drawSetup(const SetupValues& values);
+SetupDrawing drawSetup(const SetupValues& values, const ChosenSetup& chosen);
 
-// A workpiece of 100 x 40 with a band leaning as the direction says, not to scale and without
-// numbers, with the note; leaning toward the fence, with that warning.
-SetupDrawing schematicSetup(int richtung, std::u16string note);
+// A workpiece of 100 x 40 with a band leaning as the chosen set-up does (its direction, angle and
+// height), not to scale and without numbers, with the note and the chosen set-up's warning.
+SetupDrawing schematicSetup(const ChosenSetup& chosen, std::u16string note);
 
 // The help text below the drawing, paragraph by paragraph.
 const std::vector<std::u16string_view>& helpParagraphs();
