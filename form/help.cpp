@@ -29,24 +29,15 @@ double lengthOf(Point a) {
 // Turns a drawing's millimetres into the area's pixels and collects the operations.
 class Painter {
   public:
-    Painter(const SetupDrawing& d, FormSize area, const MeasureText& measure,
+    Painter(const SetupDrawing& d, const PictureFrame& frame, const MeasureTextF& measure,
             std::optional<Probemass> measured)
-        : m_drawing(d), m_measure(measure), m_measured(measured) {
-        const int textHeight = measure(u"0").height;
-        m_unit = textHeight > 0 ? double(textHeight) / designTextHeight : 1.0;
-        const double margin = 8 * m_unit;
-        const double width = area.width - 2 * margin, height = area.height - 2 * margin;
-        m_scale = std::min(width / (d.right - d.left), height / (d.top - d.bottom));
-        // The extent centred in the area.
-        m_left = margin + (width - m_scale * (d.right - d.left)) / 2;
-        m_top = margin + (height - m_scale * (d.top - d.bottom)) / 2;
+        : m_drawing(d), m_measure(measure), m_measured(measured), m_unit(frame.unit),
+          m_scale(frame.scale), m_left(frame.origin.x), m_top(frame.origin.y) {
         m_picture.plain = d.greyed || d.schematic;
         m_ink = m_picture.plain ? plainInk : sheetInk;
     }
 
-    bool fits() const { return std::isfinite(m_scale) && m_scale > 0; }
-
-    HelpPicture paint() && {
+    HelpPicture paint() {
         for (const Shape& shape : m_drawing.shapes)
             addShape(shape);
         for (const Dimension& dimension : m_drawing.dimensions)
@@ -76,7 +67,7 @@ class Painter {
 
     // Centred on a point.
     void addText(Part part, Point centre, const std::u16string& text) {
-        const FormSize size = m_measure(text);
+        const SizeF size = m_measure(text);
         DrawOp& op = add(DrawOp::Kind::Text, part,
                          {{centre.x - size.width / 2.0, centre.y - size.height / 2.0}});
         op.text = text;
@@ -170,7 +161,7 @@ class Painter {
     }
 
     const SetupDrawing& m_drawing;
-    const MeasureText& m_measure;
+    const MeasureTextF& m_measure;
     std::optional<Probemass> m_measured;
     double m_unit = 1, m_scale = 0, m_left = 0, m_top = 0;
     FormColor m_ink;
@@ -294,10 +285,32 @@ HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const Measur
     sheet.plain = drawing.greyed || drawing.schematic;
     if (drawing.shapes.empty())
         return sheet;
-    Painter painter(drawing, area, measure, measured);
-    if (!painter.fits())
+    const int textHeight = measure(u"0").height;
+    PictureFrame frame;
+    frame.unit = textHeight > 0 ? double(textHeight) / designTextHeight : 1.0;
+    const double margin = 8 * frame.unit;
+    const double width = area.width - 2 * margin, height = area.height - 2 * margin;
+    const Point extent{drawing.right - drawing.left, drawing.top - drawing.bottom};
+    frame.scale = std::min(width / extent.x, height / extent.y);
+    if (!std::isfinite(frame.scale) || !(frame.scale > 0))
         return sheet;
-    return std::move(painter).paint();
+    // The extent centred in the area.
+    frame.origin = {margin + (width - frame.scale * extent.x) / 2,
+                    margin + (height - frame.scale * extent.y) / 2};
+    const MeasureTextF inPixels = [&measure](std::u16string_view text) {
+        const FormSize size = measure(text);
+        return SizeF{double(size.width), double(size.height)};
+    };
+    return Painter(drawing, frame, inPixels, measured).paint();
+}
+
+HelpPicture framedPicture(const SetupDrawing& drawing, const PictureFrame& frame,
+                          const MeasureTextF& measure) {
+    HelpPicture sheet;
+    sheet.plain = drawing.greyed || drawing.schematic;
+    if (drawing.shapes.empty() || !std::isfinite(frame.scale) || !(frame.scale > 0))
+        return sheet;
+    return Painter(drawing, frame, measure, std::nullopt).paint();
 }
 
 } // namespace teilwerk::form
