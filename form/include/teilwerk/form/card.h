@@ -100,6 +100,12 @@ struct CardOrReason {
 // 1:5 and 1:10 that fits; a set-up too large even at 1:10 has no card.
 CardOrReason setupCard(const Form& form);
 
+// The help window's button that prints the card, the name of the line beside it that says why
+// there is none, and the print preview's title.
+inline constexpr std::u16string_view printCardCaption = u"Einrichtblatt drucken …";
+inline constexpr std::u16string_view printCardNoteName = u"Warum kein Einrichtblatt";
+inline constexpr std::u16string_view printPreviewTitle = u"Einrichtblatt – Druckvorschau";
+
 // The program's version as the card states it: "Teilwerk 1.0.0".
 std::u16string cardVersionText();
 
