@@ -388,6 +388,8 @@
     if ($("warnung").hidden !== !v.help.warning) $("warnung").hidden = !v.help.warning;
     $("bild").classList.toggle("greyed", v.help.greyed);
     paint();
+    // The set-up card's button (print.js).
+    if (self.teilwerkPrint) self.teilwerkPrint.refresh(v, texts);
   }
 
   // The picture, from the form's drawing operations, at the device's pixel ratio.

@@ -241,3 +241,115 @@ TEST(CardText, WidthsInTheCardFont) {
     // Unknown characters a whole em, so that nothing comes out longer than laid out.
     EXPECT_DOUBLE_EQ(cardTextWidth(u"\u2192", false), 1.0);
 }
+
+namespace {
+
+struct TextBox {
+    double left, top, right, bottom;
+    std::u16string text;
+};
+
+bool meetsSegment(const TextBox& b, Point p, Point q) {
+    const auto inside = [&b](Point r) {
+        return r.x >= b.left && r.x <= b.right && r.y >= b.top && r.y <= b.bottom;
+    };
+    if (inside(p) || inside(q))
+        return true;
+    const auto cross = [](Point o, Point a, Point c) {
+        return (a.x - o.x) * (c.y - o.y) - (a.y - o.y) * (c.x - o.x);
+    };
+    const Point corners[4] = {
+        {b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        const Point c = corners[i], d = corners[(i + 1) % 4];
+        if ((cross(c, d, p) > 0) != (cross(c, d, q) > 0) &&
+            (cross(p, q, c) > 0) != (cross(p, q, d) > 0))
+            return true;
+    }
+    return false;
+}
+
+bool isShape(Part part) {
+    return part == Part::Table || part == Part::Fence || part == Part::Workpiece ||
+           part == Part::LeftHalf || part == Part::RightHalf || part == Part::Kerf;
+}
+
+// No text's box meets a shape's outline or another text's box.
+void expectLabelsInFreeSpace(const std::vector<TextBox>& texts,
+                             const std::vector<std::vector<Point>>& outlines) {
+    for (const TextBox& t : texts) {
+        for (const std::vector<Point>& outline : outlines)
+            for (std::size_t i = 0; i < outline.size(); ++i)
+                if (meetsSegment(t, outline[i], outline[(i + 1) % outline.size()])) {
+                    ADD_FAILURE() << toUtf8(t.text) << " meets an outline";
+                    return;
+                }
+        for (const TextBox& other : texts)
+            if (&t < &other && t.left < other.right && other.left < t.right &&
+                t.top < other.bottom && other.top < t.bottom)
+                ADD_FAILURE() << toUtf8(t.text) << " over " << toUtf8(other.text);
+    }
+}
+
+} // namespace
+
+// Over a sweep of angles both ways, heights and widths, on the help's picture and on the card.
+TEST_F(CardTest, LabelsStandWhereNoShapeIsAndNoOtherLabel) {
+    const MeasureText measure = [](std::u16string_view text) {
+        return FormSize{static_cast<int>(text.size()) * 7, 16};
+    };
+    for (const char16_t* winkel : {u"0,5", u"1", u"3", u"5", u"10", u"15", u"20", u"25", u"30",
+                                   u"33,2", u"40", u"45", u"50", u"60"})
+        for (int itemIndex : {0, 1})
+            for (const auto& [hoehe, breite] : {std::pair{u"20", u"100"},
+                                                {u"30", u"120"},
+                                                {u"10", u"40"},
+                                                {u"60", u"400"},
+                                                {u"50", u"60"},
+                                                {u"19", u"300"}}) {
+                SCOPED_TRACE(toUtf8(winkel) + "° " + toUtf8(hoehe) + " x " + toUtf8(breite) +
+                             (itemIndex == 0 ? " nach links" : " nach rechts"));
+                SetUp();
+                enter(u"3,0", winkel, hoehe, breite, itemIndex);
+                const SetupDrawing drawing = form.setupDrawing();
+                if (drawing.schematic)
+                    continue;
+                const HelpPicture picture = helpPicture(drawing, {500, 300}, measure);
+                std::vector<TextBox> texts;
+                std::vector<std::vector<Point>> outlines;
+                for (const DrawOp& op : picture.ops) {
+                    if (op.kind == DrawOp::Kind::Text)
+                        texts.push_back({op.points[0].x, op.points[0].y,
+                                         op.points[0].x + op.textSize.width,
+                                         op.points[0].y + op.textSize.height, op.text});
+                    else if (op.kind == DrawOp::Kind::Polygon && isShape(op.part))
+                        outlines.push_back(op.points);
+                    // An arc, not a dash, from 10° on: a dozen pens long at least.
+                    if (op.kind == DrawOp::Kind::Arc && form.state().Winkel >= 10) {
+                        EXPECT_GE(op.sweepDegrees * std::numbers::pi / 180 *
+                                      (op.points[1].x - op.points[0].x) / 2,
+                                  12);
+                    }
+                }
+                {
+                    SCOPED_TRACE("the help's picture");
+                    expectLabelsInFreeSpace(texts, outlines);
+                }
+                const CardOrReason card = setupCard(form);
+                ASSERT_TRUE(card.card) << toUtf8(card.reason);
+                texts.clear();
+                outlines.clear();
+                for (const CardOp& op : card.card->ops) {
+                    if (op.item != CardItem::Drawing)
+                        continue;
+                    if (op.kind == CardOp::Kind::Text) {
+                        const Box b = boxOfText(op);
+                        texts.push_back({b.left, b.top, b.right, b.bottom, op.text});
+                    } else if (op.kind == CardOp::Kind::Polygon && isShape(op.part)) {
+                        outlines.push_back(op.points);
+                    }
+                }
+                SCOPED_TRACE("the card");
+                expectLabelsInFreeSpace(texts, outlines);
+            }
+}

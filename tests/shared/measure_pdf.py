@@ -23,6 +23,7 @@ from pdfminer.converter import PDFPageAggregator
 from pdfminer.layout import LAParams, LTChar, LTCurve, LTTextLine
 from pdfminer.pdfinterp import PDFPageInterpreter, PDFResourceManager
 from pdfminer.pdfpage import PDFPage
+from pdfminer.pdftypes import resolve1
 
 MM = 25.4 / 72
 
@@ -73,11 +74,21 @@ class Device(PDFPageAggregator):
             item.linewidth = gstate.linewidth * math.sqrt(abs(a * d - b * c))
 
 
+class Interpreter(PDFPageInterpreter):
+    # pdfminer leaves a graphics state's parameters aside; Chromium's PDFs set the pen's width
+    # through one.
+    def do_gs(self, name):
+        states = resolve1((self.resources or {}).get("ExtGState")) or {}
+        state = resolve1(states.get(getattr(name, "name", name))) or {}
+        if "LW" in state:
+            self.graphicstate.linewidth = resolve1(state["LW"])
+
+
 def extract_pages(file, laparams):
     with open(file, "rb") as stream:
         manager = PDFResourceManager()
         device = Device(manager, laparams=laparams)
-        interpreter = PDFPageInterpreter(manager, device)
+        interpreter = Interpreter(manager, device)
         for page in PDFPage.get_pages(stream):
             interpreter.process_page(page)
             yield device.get_result()

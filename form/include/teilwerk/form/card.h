@@ -105,6 +105,8 @@ CardOrReason setupCard(const Form& form);
 inline constexpr std::u16string_view printCardCaption = u"Einrichtblatt drucken …";
 inline constexpr std::u16string_view printCardNoteName = u"Warum kein Einrichtblatt";
 inline constexpr std::u16string_view printPreviewTitle = u"Einrichtblatt – Druckvorschau";
+// The page's button, which opens the browser's print of the card.
+inline constexpr std::u16string_view printPageCaption = u"Drucken";
 
 // The program's version as the card states it: "Teilwerk 1.0.0".
 std::u16string cardVersionText();
