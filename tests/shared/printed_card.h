@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -84,8 +86,12 @@ struct PrintedPage {
     }
 };
 
-// Reads a PDF file; a page count of 0 where it cannot.
-inline PrintedPage measurePdf(const std::string& file) {
+// Reads a PDF file; a page count of 0 where it cannot. With TEILWERK_CARD_PDF_DIR set, a copy of
+// the file goes there as NAME.pdf, for the README's pictures of the cards.
+inline PrintedPage measurePdf(const std::string& file, const std::string& name) {
+    if (const char* dir = std::getenv("TEILWERK_CARD_PDF_DIR"))
+        std::filesystem::copy_file(file, std::filesystem::path(dir) / (name + ".pdf"),
+                                   std::filesystem::copy_options::overwrite_existing);
     PrintedPage page;
     const std::string command =
         std::string(TEILWERK_PYTHON) + " '" + TEILWERK_MEASURE_PDF + "' '" + file + "'";

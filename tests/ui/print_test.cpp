@@ -43,7 +43,7 @@ class PrintTest : public WindowTest {
     }
 
     // The card as the help window prints it, through a QPrinter writing a PDF, measured.
-    teilwerk::test::PrintedPage printAndMeasure() {
+    teilwerk::test::PrintedPage printAndMeasure(const std::string& name) {
         const form::CardOrReason card = form::setupCard(window->form());
         EXPECT_TRUE(card.card.has_value());
         if (!card.card)
@@ -57,7 +57,7 @@ class PrintTest : public WindowTest {
             QPainter painter(&printer);
             teilwerk::ui::paintCard(painter, printer, *card.card);
         }
-        return teilwerk::test::measurePdf(file.toStdString());
+        return teilwerk::test::measurePdf(file.toStdString(), "linux-" + name);
     }
 
     QTemporaryDir m_dir;
@@ -116,10 +116,10 @@ TEST_F(PrintTest, TheButtonOpensThePrintPreview) {
 // 30°, height 30, width 120, nach links: the card at 1:1 on one A4 page.
 TEST_F(PrintTest, TheWorkedExampleComesOutTrueToScale) {
     enter("30", "30", "120");
-    teilwerk::test::expectWorkedExampleTrueToScale(printAndMeasure());
+    teilwerk::test::expectWorkedExampleTrueToScale(printAndMeasure("30-30-120"));
 }
 
 TEST_F(PrintTest, AWideCutComesOutAtTheReducedScaleItStates) {
     enter("30", "60", "400");
-    teilwerk::test::expectWideCutAtItsScale(printAndMeasure());
+    teilwerk::test::expectWideCutAtItsScale(printAndMeasure("30-60-400"));
 }

@@ -35,10 +35,10 @@ class PagePrint : public ::testing::Test {
         browser->settle();
     }
 
-    teilwerk::test::PrintedPage printAndMeasure() {
+    teilwerk::test::PrintedPage printAndMeasure(const std::string& name) {
         const std::filesystem::path file = directory.path() / "karte.pdf";
         std::ofstream(file, std::ios::binary) << browser->printToPdf();
-        return teilwerk::test::measurePdf(file.string());
+        return teilwerk::test::measurePdf(file.string(), "web-" + name);
     }
 
     Json state() {
@@ -59,7 +59,7 @@ TEST_F(PagePrint, TheButtonSaysWhyThereIsNoCardAndThePaperGetsThatLine) {
                              {"disabled", true},
                              {"note", "Die Höhe fehlt; ein Einrichtblatt gibt es nur mit "
                                       "aktuellen Werten."}}));
-    const teilwerk::test::PrintedPage page = printAndMeasure();
+    const teilwerk::test::PrintedPage page = printAndMeasure("ohne");
     EXPECT_EQ(page.pages, 1);
     EXPECT_EQ(page.allText(),
               "Die Höhe fehlt; ein Einrichtblatt gibt es nur mit aktuellen Werten.\n");
@@ -81,12 +81,12 @@ TEST_F(PagePrint, TheButtonPrintsTheCard) {
 // 30°, height 30, width 120, nach links: the card at 1:1 on one A4 page, the form not printed.
 TEST_F(PagePrint, TheWorkedExampleComesOutTrueToScale) {
     enter(u"30", u"30", u"120");
-    const teilwerk::test::PrintedPage page = printAndMeasure();
+    const teilwerk::test::PrintedPage page = printAndMeasure("30-30-120");
     teilwerk::test::expectWorkedExampleTrueToScale(page);
     EXPECT_EQ(page.allText().find("Probeschnitt"), std::string::npos) << "only the card";
 }
 
 TEST_F(PagePrint, AWideCutComesOutAtTheReducedScaleItStates) {
     enter(u"30", u"60", u"400");
-    teilwerk::test::expectWideCutAtItsScale(printAndMeasure());
+    teilwerk::test::expectWideCutAtItsScale(printAndMeasure("30-60-400"));
 }
