@@ -92,12 +92,14 @@ struct CardOrReason {
 
 // The card of the form's set-up, while every input reads and both results are current and the
 // set-up can be drawn to scale; else the reason:
-//   nothing typed yet                -> "Für das Einrichtblatt bitte Höhe und Breite eingeben."
-//   "20 mm" in the height            -> "Die Höhe ist nicht lesbar; ein Einrichtblatt gibt es nur
-//                                       mit aktuellen Werten."
+//   nothing typed yet      -> "Die Höhe fehlt; ein Einrichtblatt gibt es nur mit aktuellen Werten."
+//   "20 mm" in the height  -> "Die Höhe ist nicht lesbar; ein Einrichtblatt gibt es nur mit
+//                              aktuellen Werten."
 //   a set-up the help draws schematic -> its note and " Darum gibt es kein Einrichtblatt."
+//   too large even at 1:10 -> "Das Werkstück ist auch im Maßstab 1:10 zu groß für das
+//                              Einrichtblatt."
 // The scale is 1:1 where the drawing fits its box at true size, else the largest of 1:2, 1:2,5,
-// 1:5 and 1:10 that fits; a set-up too large even at 1:10 has no card.
+// 1:5 and 1:10 that fits, written with the decimal symbol in force.
 CardOrReason setupCard(const Form& form);
 
 // The help window's button that prints the card, the name of the line beside it that says why
