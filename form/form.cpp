@@ -185,22 +185,21 @@ SetupDrawing Form::setupDrawing() const {
         return schematicSetup(chosen, u"Für die Zeichnung bitte Höhe und Breite eingeben.");
     SetupDrawing d = drawSetup(*m_lastSetup, chosen);
     d.greyed = true;
-    constexpr std::array<std::u16string_view, 4> names{u"Die Sägeblattdicke", u"Der Winkel",
-                                                       u"Die Höhe", u"Die Breite"};
-    std::u16string why = u"Der Anschlag lässt sich für diese Eingaben nicht berechnen";
-    for (Input input : allInputs) {
-        if (text(input).empty()) {
-            why = std::u16string(names[index(input)]) + u" fehlt";
-            break;
-        }
-        if (m_marks.isInvalid(input)) {
-            why = std::u16string(names[index(input)]) + u" ist nicht lesbar";
-            break;
-        }
-    }
-    d.note = why + u"; gezeigt wird die letzte vollständige Einstellung.";
+    d.note = staleReason() + u"; gezeigt wird die letzte vollständige Einstellung.";
     d.description = d.note + u" " + d.description;
     return d;
+}
+
+std::u16string Form::staleReason() const {
+    constexpr std::array<std::u16string_view, 4> names{u"Die Sägeblattdicke", u"Der Winkel",
+                                                       u"Die Höhe", u"Die Breite"};
+    for (Input input : allInputs) {
+        if (text(input).empty())
+            return std::u16string(names[index(input)]) + u" fehlt";
+        if (m_marks.isInvalid(input))
+            return std::u16string(names[index(input)]) + u" ist nicht lesbar";
+    }
+    return u"Der Anschlag lässt sich für diese Eingaben nicht berechnen";
 }
 
 std::u16string Form::markDescription(Input input) const {

@@ -29,30 +29,26 @@ double lengthOf(Point a) {
 // Turns a drawing's millimetres into the area's pixels and collects the operations.
 class Painter {
   public:
-    Painter(const SetupDrawing& d, FormSize area, const MeasureText& measure,
+    Painter(const SetupDrawing& d, const PictureFrame& frame, const MeasureTextF& measure,
             std::optional<Probemass> measured)
-        : m_drawing(d), m_measure(measure), m_measured(measured) {
-        const int textHeight = measure(u"0").height;
-        m_unit = textHeight > 0 ? double(textHeight) / designTextHeight : 1.0;
-        const double margin = 8 * m_unit;
-        const double width = area.width - 2 * margin, height = area.height - 2 * margin;
-        m_scale = std::min(width / (d.right - d.left), height / (d.top - d.bottom));
-        // The extent centred in the area.
-        m_left = margin + (width - m_scale * (d.right - d.left)) / 2;
-        m_top = margin + (height - m_scale * (d.top - d.bottom)) / 2;
+        : m_drawing(d), m_measure(measure), m_measured(measured), m_unit(frame.unit),
+          m_scale(frame.scale), m_left(frame.origin.x), m_top(frame.origin.y) {
         m_picture.plain = d.greyed || d.schematic;
         m_ink = m_picture.plain ? plainInk : sheetInk;
     }
 
-    bool fits() const { return std::isfinite(m_scale) && m_scale > 0; }
-
-    HelpPicture paint() && {
+    HelpPicture paint() {
+        m_frame = {at({m_drawing.left, m_drawing.top}), at({m_drawing.right, m_drawing.bottom})};
         for (const Shape& shape : m_drawing.shapes)
             addShape(shape);
+        // The arc before the texts, which keep clear of it; then each text where it meets no
+        // outline, line or other text.
+        if (m_drawing.angle)
+            addArc(*m_drawing.angle);
         for (const Dimension& dimension : m_drawing.dimensions)
             addDimension(dimension);
         if (m_drawing.angle)
-            addAngle(*m_drawing.angle);
+            addAngleText(*m_drawing.angle);
         if (m_measured)
             if (const auto width = measuredWidth(m_drawing, *m_measured))
                 addMeasuredWidth(width->first, width->second);
@@ -74,13 +70,116 @@ class Painter {
         return op;
     }
 
-    // Centred on a point.
-    void addText(Part part, Point centre, const std::u16string& text) {
-        const FormSize size = m_measure(text);
-        DrawOp& op = add(DrawOp::Kind::Text, part,
-                         {{centre.x - size.width / 2.0, centre.y - size.height / 2.0}});
-        op.text = text;
-        op.textSize = size;
+    // A text's box, centred on a point, with a margin that keeps it off what it must not meet.
+    struct Box {
+        Point from, to; // top-left and bottom-right
+    };
+    Box boxAround(Point centre, SizeF size, double margin) const {
+        return {{centre.x - size.width / 2 - margin, centre.y - size.height / 2 - margin},
+                {centre.x + size.width / 2 + margin, centre.y + size.height / 2 + margin}};
+    }
+    static bool inside(Point p, const Box& b) {
+        return p.x >= b.from.x && p.x <= b.to.x && p.y >= b.from.y && p.y <= b.to.y;
+    }
+    static double cross(Point o, Point a, Point b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    }
+    static bool segmentsMeet(Point a, Point b, Point c, Point d) {
+        const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c),
+                     d4 = cross(a, b, d);
+        return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+    }
+    static bool meets(const Box& b, Point p, Point q) {
+        if (inside(p, b) || inside(q, b))
+            return true;
+        const Point corners[4] = {b.from, {b.to.x, b.from.y}, b.to, {b.from.x, b.to.y}};
+        for (int i = 0; i < 4; ++i)
+            if (segmentsMeet(p, q, corners[i], corners[(i + 1) % 4]))
+                return true;
+        return false;
+    }
+    static bool overlap(const Box& a, const Box& b) {
+        return a.from.x < b.to.x && b.from.x < a.to.x && a.from.y < b.to.y && b.from.y < a.to.y;
+    }
+
+    // Free: inside the drawing's extent, clear of every outline, line and placed text.
+    bool isFree(const Box& box) const {
+        if (box.from.x < m_frame.from.x || box.from.y < m_frame.from.y || box.to.x > m_frame.to.x ||
+            box.to.y > m_frame.to.y)
+            return false;
+        for (const auto& [p, q] : m_obstacles)
+            if (meets(box, p, q))
+                return false;
+        for (const Box& other : m_labels)
+            if (overlap(box, other))
+                return false;
+        return true;
+    }
+
+    void obstruct(const std::vector<Point>& points, bool closed) {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            m_obstacles.emplace_back(points[i], points[i + 1]);
+        if (closed && points.size() > 2)
+            m_obstacles.emplace_back(points.back(), points.front());
+    }
+
+    // The text centred on the first of the candidates where it is free. Where none is, on the
+    // first free one of the farther places, with a leader line from the text to the anchor;
+    // where not even one of those is, on the first candidate.
+    void placeText(Part part, const std::u16string& text, const std::vector<Point>& candidates,
+                   const std::vector<Point>& farther, Point anchor) {
+        const SizeF size = m_measure(text);
+        const double margin = 2 * m_unit;
+        const auto put = [&](Point centre) {
+            DrawOp& op = add(DrawOp::Kind::Text, part,
+                             {{centre.x - size.width / 2.0, centre.y - size.height / 2.0}});
+            op.text = text;
+            op.textSize = size;
+            m_labels.push_back(boxAround(centre, size, margin));
+        };
+        for (const Point& c : candidates)
+            if (isFree(boxAround(c, size, margin))) {
+                put(c);
+                return;
+            }
+        for (const Point& c : farther) {
+            const Box box = boxAround(c, size, margin);
+            if (!isFree(box))
+                continue;
+            // From the box's edge nearest the anchor.
+            const Point from{std::clamp(anchor.x, box.from.x + margin, box.to.x - margin),
+                             std::clamp(anchor.y, box.from.y + margin, box.to.y - margin)};
+            add(DrawOp::Kind::Line, part, {from, anchor});
+            put(c);
+            return;
+        }
+        if (!candidates.empty())
+            put(candidates.front());
+    }
+
+    // Places beyond the workpiece for a text with a leader: above it, then below the table,
+    // from the middle outward.
+    std::vector<Point> placesBeyondTheWorkpiece(SizeF size) const {
+        double top = m_frame.to.y, bottom = m_frame.from.y, left = m_frame.to.x,
+               right = m_frame.from.x;
+        for (const Shape& shape : m_drawing.shapes)
+            if (shape.part == Part::Workpiece || shape.part == Part::Table)
+                for (const Point& q : shape.outline) {
+                    const Point p = at(q);
+                    if (shape.part == Part::Workpiece)
+                        top = std::min(top, p.y);
+                    else
+                        bottom = std::max(bottom, p.y);
+                    left = std::min(left, p.x);
+                    right = std::max(right, p.x);
+                }
+        std::vector<Point> places;
+        const double middle = (left + right) / 2, step = size.width / 2 + 4 * m_unit;
+        for (double y : {top - size.height, top - 2.2 * size.height, bottom + size.height,
+                         bottom + 2.2 * size.height})
+            for (int i = 0; i < 12; ++i)
+                places.push_back({middle + (i % 2 ? -1 : 1) * ((i + 1) / 2) * step, y});
+        return places;
     }
 
     void addShape(const Shape& shape) {
@@ -89,6 +188,7 @@ class Painter {
         std::vector<Point> corners;
         for (const Point& q : shape.outline)
             corners.push_back(at(q));
+        obstruct(corners, true);
         DrawOp& op = add(DrawOp::Kind::Polygon, shape.part, std::move(corners));
         op.fill = m_picture.plain ? faded(fillOf(shape.part)) : fillOf(shape.part);
         // The workpiece's outline a little stronger, so that its halves read as one piece.
@@ -123,29 +223,73 @@ class Painter {
         }
         const double shiftLength = lengthOf(shift);
         const Point away = shiftLength > 0 ? shift * (1 / shiftLength) : Point{};
-        addText(dim.part, (la + lb) * 0.5 + away * (m_measure(dim.text).height * 0.7), dim.text);
+        const SizeF size = m_measure(dim.text);
+        const Point middle = (la + lb) * 0.5;
+        // Beside the middle of its line, away from the points; else farther out or along it.
+        std::vector<Point> candidates;
+        for (double out : {0.7, 1.3, 2.0})
+            for (double slide : {0.0, 0.6, -0.6, 1.2, -1.2})
+                candidates.push_back(middle + away * (size.height * out) +
+                                     along * (slide * size.width));
+        placeText(dim.part, dim.text, candidates, placesBeyondTheWorkpiece(size), middle);
+        obstruct({a, la}, false);
+        obstruct({b, lb}, false);
+        obstruct({la, lb}, false);
     }
 
-    // The arc from the vertical to the band around its foot, and the angle's text beyond the
-    // middle of the arc.
-    void addAngle(const AngleMark& angle) {
+    // The arc from the vertical to the band around its foot: about 24 pixels long where the
+    // drawing has the room, so that a small angle shows as an arc and not as a dash, reaching
+    // above the workpiece where it must.
+    void addArc(const AngleMark& angle) {
         const Point v = at(angle.vertex);
-        const double r = angle.radius * m_scale;
-        const double start = std::min(angle.fromDegrees, angle.toDegrees);
         const double sweep = std::abs(angle.toDegrees - angle.fromDegrees);
-        const auto onCircle = [&](double degrees, double radius) {
-            return v + Point{std::cos(degrees * degree), -std::sin(degrees * degree)} * radius;
-        };
+        const double base = angle.radius * m_scale;
+        // No farther than the top of the drawing's extent, less room for its text.
+        const double room = v.y - m_frame.from.y - 24 * m_unit;
+        m_arcRadius =
+            sweep > 0 ? std::max(base, std::min(room, 24 * m_unit / (sweep * degree))) : base;
+        const double r = m_arcRadius;
+        const double start = std::min(angle.fromDegrees, angle.toDegrees);
         // Shorter than two pixels it would not show; and a painter that takes the arc by its ends
         // would draw a whole circle once they round to the same pixel.
         if (sweep * degree * r >= 2) {
-            DrawOp& arc = add(
-                DrawOp::Kind::Arc, Part::BladeAngle,
-                {v - Point{r, r}, v + Point{r, r}, onCircle(start, r), onCircle(start + sweep, r)});
+            DrawOp& arc = add(DrawOp::Kind::Arc, Part::BladeAngle,
+                              {v - Point{r, r}, v + Point{r, r}, onCircle(v, start, r),
+                               onCircle(v, start + sweep, r)});
             arc.startDegrees = start;
             arc.sweepDegrees = sweep;
+            std::vector<Point> along;
+            for (int i = 0; i <= 16; ++i)
+                along.push_back(onCircle(v, start + sweep * i / 16, r));
+            obstruct(along, false);
         }
-        addText(Part::BladeAngle, onCircle(start + sweep / 2, r + 12 * m_unit), angle.text);
+    }
+
+    static Point onCircle(Point centre, double degrees, double radius) {
+        return centre + Point{std::cos(degrees * degree), -std::sin(degrees * degree)} * radius;
+    }
+
+    // The angle's text beyond the middle of the arc, else beside it at a growing distance, else
+    // beyond the workpiece with a leader to the arc.
+    void addAngleText(const AngleMark& angle) {
+        const Point v = at(angle.vertex);
+        const double r = m_arcRadius;
+        const double start = std::min(angle.fromDegrees, angle.toDegrees);
+        const double sweep = std::abs(angle.toDegrees - angle.fromDegrees);
+        const double middle = start + sweep / 2;
+        const SizeF size = m_measure(angle.text);
+        // Inside the angle or beyond the band, on the side the blade leans to: the whole text.
+        const double lean = onCircle(v, angle.toDegrees, r).x - v.x;
+        std::vector<Point> candidates;
+        for (double out : {12.0, 20.0, 30.0, 44.0})
+            for (double turn : {0.0, 10.0, -10.0, 20.0, -20.0, 35.0, -35.0}) {
+                const Point c = onCircle(v, middle + turn, r + out * m_unit + size.width / 4);
+                const double near = lean < 0 ? c.x + size.width / 2 : c.x - size.width / 2;
+                if ((near - v.x) * lean > 0)
+                    candidates.push_back(c);
+            }
+        placeText(Part::BladeAngle, angle.text, candidates, placesBeyondTheWorkpiece(size),
+                  onCircle(v, middle, r));
     }
 
     // On the face itself, so that it shows which face and exactly how far; an arrowhead at each
@@ -170,11 +314,16 @@ class Painter {
     }
 
     const SetupDrawing& m_drawing;
-    const MeasureText& m_measure;
+    const MeasureTextF& m_measure;
     std::optional<Probemass> m_measured;
     double m_unit = 1, m_scale = 0, m_left = 0, m_top = 0;
     FormColor m_ink;
     HelpPicture m_picture;
+    // What a text must keep clear of: the outlines, lines and arc drawn so far, the texts placed.
+    std::vector<std::pair<Point, Point>> m_obstacles;
+    std::vector<Box> m_labels;
+    Box m_frame; // the drawing's extent
+    double m_arcRadius = 0;
 };
 
 } // namespace
@@ -316,10 +465,32 @@ HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const Measur
     sheet.plain = drawing.greyed || drawing.schematic;
     if (drawing.shapes.empty())
         return sheet;
-    Painter painter(drawing, area, measure, measured);
-    if (!painter.fits())
+    const int textHeight = measure(u"0").height;
+    PictureFrame frame;
+    frame.unit = textHeight > 0 ? double(textHeight) / designTextHeight : 1.0;
+    const double margin = 8 * frame.unit;
+    const double width = area.width - 2 * margin, height = area.height - 2 * margin;
+    const Point extent{drawing.right - drawing.left, drawing.top - drawing.bottom};
+    frame.scale = std::min(width / extent.x, height / extent.y);
+    if (!std::isfinite(frame.scale) || !(frame.scale > 0))
         return sheet;
-    return std::move(painter).paint();
+    // The extent centred in the area.
+    frame.origin = {margin + (width - frame.scale * extent.x) / 2,
+                    margin + (height - frame.scale * extent.y) / 2};
+    const MeasureTextF inPixels = [&measure](std::u16string_view text) {
+        const FormSize size = measure(text);
+        return SizeF{double(size.width), double(size.height)};
+    };
+    return Painter(drawing, frame, inPixels, measured).paint();
+}
+
+HelpPicture framedPicture(const SetupDrawing& drawing, const PictureFrame& frame,
+                          const MeasureTextF& measure) {
+    HelpPicture sheet;
+    sheet.plain = drawing.greyed || drawing.schematic;
+    if (drawing.shapes.empty() || !std::isfinite(frame.scale) || !(frame.scale > 0))
+        return sheet;
+    return Painter(drawing, frame, measure, std::nullopt).paint();
 }
 
 } // namespace teilwerk::form

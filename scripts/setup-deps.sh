@@ -54,6 +54,8 @@ tests=(
   # installs the page's test packages from their lock file
   chromium chromium-driver libcurl4-openssl-dev nlohmann-json3-dev npm
   zip # the release's archive of the page
+  # the printed set-up card measured from its PDF's vectors, and rendered for the README
+  poppler-utils python3-pdfminer
 )
 
 purpose=${1:-all}

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "helpwindow.h"
 
+#include "cardprint.h"
 #include "marks.h"
 #include "scaling.h"
 #include "tooltips.h"
 
+#include <teilwerk/form/card.h>
 #include <teilwerk/form/colours.h>
 #include <teilwerk/form/rules.h>
 
@@ -14,10 +16,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygonF>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -209,8 +214,13 @@ TfrmHilfe::TfrmHilfe(QWidget* owner, const form::Form& form, TakeOver takeOver)
     below->setContentsMargins(0, 0, 0, 0);
     below->addWidget(m_note);
     below->addWidget(m_warning);
-    below->addWidget(help);
+    // The section's widgets made first: they come first in the focus chain, and the help window
+    // opens with the focus in them; the card's button comes after the section's own.
     QWidget* section = createSection();
+    QLayout* printRow = createPrintRow();
+    m_print->installEventFilter(this);
+    below->addLayout(printRow);
+    below->addWidget(help);
     // Its own height, so that the picture and the text above keep theirs.
     section->setFixedHeight(form::probeschnittSectionHeight(m_textHeight) - layout->spacing());
     below->addWidget(section);
@@ -290,6 +300,39 @@ QWidget* TfrmHilfe::createSection() {
     return box;
 }
 
+QLayout* TfrmHilfe::createPrintRow() {
+    m_print = new QPushButton(qs(form::printCardCaption), this);
+    m_print->setObjectName(QStringLiteral("btDrucken"));
+    m_print->setAutoDefault(false);
+    m_printNote = new QLabel(this);
+    m_printNote->setObjectName(QStringLiteral("lbDruckHinweis"));
+    m_printNote->setWordWrap(true);
+    m_printNote->setTextFormat(Qt::PlainText);
+    m_printNote->setAccessibleName(qs(form::printCardNoteName));
+    connect(m_print, &QPushButton::clicked, this, &TfrmHilfe::printCard);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_print, 0, Qt::AlignTop);
+    row->addWidget(m_printNote, 1);
+    return row;
+}
+
+void TfrmHilfe::printCard() {
+    const form::CardOrReason card = form::setupCard(m_form);
+    if (!card.card)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    teilwerk::ui::prepareCardPrinter(printer);
+    // Modal: nothing the card shows changes while the user looks at it.
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("dlgDruckvorschau"));
+    preview.setWindowTitle(qs(form::printPreviewTitle));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&card](QPrinter* target) {
+        QPainter painter(target);
+        teilwerk::ui::paintCard(painter, *target, *card.card);
+    });
+    preview.exec();
+}
+
 void TfrmHilfe::mainChanged() {
     showSection(m_section.mainChanged(m_form));
 }
@@ -359,6 +402,11 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
     m_view->setDrawing(std::move(drawing));
     // Another note or warning: the parts under the picture ask for another height.
     m_below->updateGeometry();
+    // The card follows the same values; while there is none, the button says why beside it.
+    const form::CardOrReason card = form::setupCard(m_form);
+    m_print->setEnabled(card.card.has_value());
+    m_printNote->setText(qs(card.reason));
+    m_printNote->setVisible(!card.card);
 }
 
 void TfrmHilfe::bringToFront() {

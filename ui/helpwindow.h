@@ -22,6 +22,7 @@
 #include <string_view>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -66,6 +67,9 @@ class TfrmHilfe : public QDialog {
     }
     QLabel* resultLines() const { return m_result; }
     QPushButton* takeOverButton() const { return m_takeOver; }
+    // "Einrichtblatt drucken …", and beside it why there is no card while there is none.
+    QPushButton* printButton() const { return m_print; }
+    QLabel* printNote() const { return m_printNote; }
 
     // Shows it (beside its owner the first time) and brings it to the front.
     void bringToFront();
@@ -78,6 +82,9 @@ class TfrmHilfe : public QDialog {
 
   private:
     QWidget* createSection();
+    QLayout* createPrintRow();
+    // Opens the print preview of the card, whose print button opens the system's print dialog.
+    void printCard();
     void showSection(const teilwerk::form::ProbeschnittResult& result);
 
     const teilwerk::form::Form& m_form;
@@ -86,6 +93,8 @@ class TfrmHilfe : public QDialog {
     std::array<QLineEdit*, 3> m_fields{}; // by Probemass
     QLabel* m_result = nullptr;
     QPushButton* m_takeOver = nullptr;
+    QPushButton* m_print = nullptr;
+    QLabel* m_printNote = nullptr;
     TSetupView* m_view;
     QScrollArea* m_below = nullptr; // the note, the warning, the help text and the test cut
     QLabel* m_note;

@@ -7,6 +7,7 @@
 // recalculates; the page asks view() and writes the result fields whose text differs, the marks,
 // the descriptions, the section's lines, and repaints picture().
 
+#include <teilwerk/form/card.h>
 #include <teilwerk/form/colours.h>
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/help.h>
@@ -177,6 +178,18 @@ const char* partName(form::Part part) {
     return "";
 }
 
+const char* cardOpKind(form::CardOp::Kind kind) {
+    switch (kind) {
+    case form::CardOp::Kind::Line:
+        return "line";
+    case form::CardOp::Kind::Polygon:
+        return "polygon";
+    case form::CardOp::Kind::Text:
+        return "text";
+    }
+    return "line";
+}
+
 const char* opKind(form::DrawOp::Kind kind) {
     switch (kind) {
     case form::DrawOp::Kind::Line:
@@ -345,8 +358,37 @@ class Page {
             ",\"note\":" + json(drawing.note) + ",\"warning\":" + json(drawing.warning) +
             ",\"description\":" +
             json(form::accessibleTextOf(form::HelpPart::Picture, drawing, measured).description) +
-            "}}";
+            "},\"card\":{\"reason\":" + json(form::setupCard(m_form).reason) + "}}";
         return out;
+    }
+
+    // The set-up card as the printer gets it (card.h), as JSON text: the card's and the paper's
+    // sizes in millimetres and its operations, or only why there is none.
+    std::string card() const {
+        const form::CardOrReason card = form::setupCard(m_form);
+        std::string out =
+            "{\"reason\":" + json(card.reason) + ",\"width\":" + json(form::cardWidth) +
+            ",\"height\":" + json(form::cardHeight) + ",\"margin\":" + json(form::cardMargin) +
+            ",\"paperWidth\":" + json(form::a4Width) + ",\"paperHeight\":" + json(form::a4Height) +
+            ",\"font\":" + json(form::cardFontFamily) + ",\"ops\":[";
+        if (card.card) {
+            bool first = true;
+            for (const form::CardOp& op : card.card->ops) {
+                out += first ? "{" : ",{";
+                first = false;
+                out += "\"kind\":\"" + std::string(cardOpKind(op.kind)) + "\",\"points\":[";
+                for (std::size_t i = 0; i < op.points.size(); ++i) {
+                    out += i == 0 ? "" : ",";
+                    out += json(op.points[i].x) + "," + json(op.points[i].y);
+                }
+                out += "],\"ink\":" + json(op.ink) + ",\"penWidth\":" + json(op.penWidth) +
+                       ",\"fill\":" + (op.filled ? json(op.fill) : std::string("null")) +
+                       ",\"text\":" + json(op.text) + ",\"fontSize\":" + json(op.fontSize) +
+                       ",\"bold\":" + (op.bold ? "true" : "false") +
+                       ",\"width\":" + json(op.width) + "}";
+            }
+        }
+        return out + "]}";
     }
 
     // The picture for an area of that size; measureText(text) gives a text's advance width in the
@@ -426,6 +468,7 @@ val texts() {
         masses.call<void>("push", m);
     }
     v.set("probemasse", masses);
+    v.set("printCaption", str(form::printPageCaption));
     v.set("tooltipWakeUpMs", form::tooltipWakeUpMs);
     v.set("tooltipDurationMs", form::tooltipDurationMs);
     return v;
@@ -459,6 +502,7 @@ EMSCRIPTEN_BINDINGS(teilwerk) {
         .function("takeOver", &Page::takeOver)
         .function("view", &Page::view)
         .function("picture", &Page::picture)
+        .function("card", &Page::card)
         .function("recalculations", &Page::recalculations)
         .function("clearRecalculations", &Page::clearRecalculations);
     emscripten::function("markColours", &markColours);

@@ -510,6 +510,8 @@
     paint();
     // The button's thickness and the arrow keys' direction change the set-up without an event.
     if (address) address.soon();
+    // The set-up card's button (print.js).
+    if (self.teilwerkPrint) self.teilwerkPrint.refresh(v, texts);
   }
 
   // The picture, from the form's drawing operations, at the device's pixel ratio.

@@ -27,11 +27,12 @@ function replaceOnce(html, pattern, by) {
 // but as data after the scripts, which page.js hands to the browser where the wide layout shows
 // them; the style keeps only the system's own Tahoma.
 const fonts = [["tahoma.ttf", "normal"], ["tahomabd.ttf", "bold"]];
-const style = text("page.css").replace(/,\s*url\("tahoma(?:bd)?\.ttf"\) format\("truetype"\)/g, "") +
+const style = (text("page.css") + text("print.css")).replace(/,\s*url\("tahoma(?:bd)?\.ttf"\) format\("truetype"\)/g, "") +
   "\n#version {\n  margin: 16px;\n  font-size: 13px;\n}\n";
 if (/url\(/.test(style)) throw new Error("single.mjs: the style asks for a file");
-const [moduleScript, addressScript, pageScript] = [text("teilwerk.js"), text("address.js"), text("page.js")];
-const scripts = [moduleScript, addressScript, pageScript];
+const [moduleScript, addressScript, pageScript, printScript] =
+  [text("teilwerk.js"), text("address.js"), text("page.js"), text("print.js")];
+const scripts = [moduleScript, addressScript, pageScript, printScript];
 for (const s of [style, ...scripts]) {
   if (/<\/(script|style)/i.test(s)) throw new Error("single.mjs: an inline part would end its element early");
 }
@@ -51,8 +52,10 @@ html = replaceOnce(html, /<meta http-equiv="Content-Security-Policy"[^>]*>/,
 html = replaceOnce(html, /<link rel="manifest"[^>]*>\n/, "");
 html = replaceOnce(html, /<link rel="preload"[^>]*>\n/, "");
 html = replaceOnce(html, /href="icon\.svg"/, `href="${dataUrl("icon.svg", "image/svg+xml")}"`);
-html = replaceOnce(html, /<link rel="stylesheet" href="page\.css">/, `<style>${style}</style>`);
-html = replaceOnce(html, /<script src="address\.js" defer><\/script>\n<script src="page\.js" defer><\/script>\n<script src="teilwerk\.js" defer><\/script>\n/, "");
+html = replaceOnce(html, /<link rel="stylesheet" href="page\.css">\n<link rel="stylesheet" href="print\.css">/,
+  `<style>${style}</style>`);
+html = replaceOnce(html,
+  /<script src="address\.js" defer><\/script>\n<script src="page\.js" defer><\/script>\n<script src="print\.js" defer><\/script>\n<script src="teilwerk\.js" defer><\/script>\n/, "");
 // The scripts after the page's elements, where the deferred ones of the hosted page run too:
 // page.js first, so that the controls take input before the browser reads the module's bytes.
 html = replaceOnce(html, /<\/body>/,
@@ -60,6 +63,7 @@ html = replaceOnce(html, /<\/body>/,
   "Diese Datei aktualisiert sich nicht selbst; eine neue Version ist eine neue Datei.</footer>\n" +
   `<script>${addressScript}</script>\n` +
   `<script>${pageScript}</script>\n` +
+  `<script>${printScript}</script>\n` +
   `<script type="application/octet-stream" id="teilwerkWasm">${packed("teilwerk.wasm")}</script>\n` +
   `<script>${moduleScript}</script>\n` +
   fonts.map(([file, weight]) => `<script type="application/octet-stream" class="teilwerkFont" ` +

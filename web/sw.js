@@ -6,7 +6,7 @@
 "use strict";
 
 const CACHE = "teilwerk-@TEILWERK_WEB_VERSION@";
-const FILES = ["./", "index.html", "address.js", "page.js", "page.css", "teilwerk.js",
+const FILES = ["./", "index.html", "address.js", "page.js", "page.css", "print.js", "print.css", "teilwerk.js",
   "teilwerk.wasm", "manifest.webmanifest", "icon.svg", "icon.png", "teilwerk-192.png", "teilwerk-512.png"];
 
 // The files of this version from the server itself, past the browser's HTTP cache: a server

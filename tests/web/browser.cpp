@@ -330,6 +330,13 @@ std::string Browser::screenshot(const Clip& clip) {
     return base64Decode(cdp("Page.captureScreenshot", params).at("data").get<std::string>());
 }
 
+std::string Browser::printToPdf() {
+    return base64Decode(
+        cdp("Page.printToPDF", {{"preferCSSPageSize", true}, {"printBackground", true}})
+            .at("data")
+            .get<std::string>());
+}
+
 bool Browser::useColours(bool dark, bool forced) {
     cdp("Emulation.setEmulatedMedia",
         {{"features",

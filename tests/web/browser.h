@@ -110,6 +110,10 @@ class Browser {
     };
     std::string screenshot(const Clip& clip);
 
+    // The page as the browser prints it (DevTools Page.printToPDF, the paper as the page's CSS
+    // asks for it), as PDF bytes.
+    std::string printToPdf();
+
     // The system's colour scheme as the browser hands it to a page, through its media features
     // (prefers-color-scheme, forced-colors); returns once the queries match and two frames have
     // passed, so that a page that repaints on their change events shows it. False when they never

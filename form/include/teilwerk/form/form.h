@@ -137,6 +137,12 @@ class Form {
     // the set-up chosen now (safetyWarning): while the picture is greyed or schematic, of the
     // direction checked and the angle and height as typed.
     SetupDrawing setupDrawing() const;
+    // Whether the set-up the picture draws is the current one: every input reads and both
+    // results follow from the texts shown. While it is not, staleReason says why: the first
+    // input that is missing or does not read ("Die Höhe fehlt", "Die Breite ist nicht lesbar"),
+    // else "Der Anschlag lässt sich für diese Eingaben nicht berechnen".
+    bool setupCurrent() const { return m_lastSetup && m_setupCurrent; }
+    std::u16string staleReason() const;
 
     // Sees the inputs of every recalculation just before it runs; tests count changes with it.
     using RecalculationObserver = std::function<void(const CalcInputs&)>;

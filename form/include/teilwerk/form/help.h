@@ -117,6 +117,12 @@ inline constexpr FormColor warningInk{190, 0, 0};
 FormColor fillOf(Part part);
 FormColor faded(FormColor color);
 
+// A text's extent where it need not be whole pixels (on paper, in millimetres).
+struct SizeF {
+    double width = 0, height = 0;
+    friend bool operator==(const SizeF&, const SizeF&) = default;
+};
+
 // One operation of the picture, in pixels from the drawing area's top-left corner, y down.
 // - Line: points {from, to}, in ink, penWidth wide.
 // - Polygon: its corners (three or more), filled with fill and outlined in ink, penWidth wide.
@@ -137,7 +143,7 @@ struct DrawOp {
     FormColor fill;
     double startDegrees = 0, sweepDegrees = 0;
     std::u16string text;
-    FormSize textSize;
+    SizeF textSize;
 };
 
 struct HelpPicture {
@@ -156,5 +162,18 @@ using MeasureText = std::function<FormSize(std::u16string_view text)>;
 // top of everything else (where measuredWidth has one).
 HelpPicture helpPicture(const SetupDrawing& drawing, FormSize area, const MeasureText& measure,
                         std::optional<Probemass> measured = std::nullopt);
+
+// The same picture at a scale of its own, for the printed card (teilwerk/form/card.h): scale
+// target units per millimetre of the drawing, the drawing's top-left corner (left, top) at
+// origin, unit the target's length of one pixel of the help at its design size (pens,
+// arrowheads, distances of the labels), texts measured in target units.
+struct PictureFrame {
+    double scale = 1;
+    Point origin;
+    double unit = 1;
+};
+using MeasureTextF = std::function<SizeF(std::u16string_view text)>;
+HelpPicture framedPicture(const SetupDrawing& drawing, const PictureFrame& frame,
+                          const MeasureTextF& measure);
 
 } // namespace teilwerk::form
