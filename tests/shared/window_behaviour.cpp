@@ -857,6 +857,9 @@ TEST_F(TestCutSection, TabOrderAndNamesForAScreenReader) {
     window->press(Key::Tab);
     EXPECT_EQ(window->focused(), "edAnschlagOben");
     window->press(Key::Tab);
+    // A help window that prints the set-up card has its button after the section.
+    if (window->focused() == "btEinrichtblatt")
+        window->press(Key::Tab);
     if (window->lacks(Ability::TabCycleOfItsOwn).empty()) {
         EXPECT_EQ(window->focused(), "edAnschlagUnten") << "the disabled button is skipped";
     } else {

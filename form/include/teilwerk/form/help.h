@@ -148,4 +148,9 @@ using MeasureTextF = std::function<SizeF(std::u16string_view text)>;
 HelpPicture framedPicture(const SetupDrawing& drawing, const PictureFrame& frame,
                           const MeasureTextF& measure);
 
+// The help window's action that prints the set-up card, and the accessible name of the line
+// beside it that says why there is no card (CardOrReason::reason) while it is disabled.
+inline constexpr std::u16string_view printCardCaption = u"Einrichtblatt drucken …";
+inline constexpr std::u16string_view printCardNoteName = u"Hinweis zum Einrichtblatt";
+
 } // namespace teilwerk::form
