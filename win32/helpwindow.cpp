@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "helpwindow.h"
 
+#include "cardprint.h"
 #include "controls.h"
 #include "wide.h"
 
@@ -24,6 +25,23 @@ constexpr wchar_t helpClassName[] = L"TfrmHilfe";
 constexpr wchar_t viewClassName[] = L"TSetupView";
 constexpr wchar_t belowClassName[] = L"TfrmHilfeUnten";
 constexpr DWORD helpStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+
+// What the print button says when printing did not come about; nothing for a cancel.
+constexpr wchar_t noPrinterText[] = L"Drucken ist nicht möglich: kein Drucker eingerichtet.";
+constexpr wchar_t printFailedText[] =
+    L"Drucken ist nicht möglich: Der Drucker hat das Einrichtblatt nicht angenommen.";
+
+void printWithDialog(HWND owner, const form::Card& card) {
+    const teilwerk::win32::PrintOutcome outcome = teilwerk::win32::printCardWithDialog(owner, card);
+    if (outcome != teilwerk::win32::PrintOutcome::NoPrinter &&
+        outcome != teilwerk::win32::PrintOutcome::Failed)
+        return;
+    const std::u16string caption(form::errorBoxCaption);
+    MessageBoxW(owner,
+                outcome == teilwerk::win32::PrintOutcome::NoPrinter ? noPrinterText
+                                                                    : printFailedText,
+                wide(caption), MB_OK | MB_ICONERROR);
+}
 
 COLORREF colorOf(form::FormColor c) {
     return RGB(c.red, c.green, c.blue);
@@ -242,7 +260,7 @@ LRESULT TSetupView::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::Form& form,
                      TakeOver takeOver)
     : m_font(font), m_textHeight(textHeightOf(font)), m_form(form),
-      m_takeOverThickness(std::move(takeOver)) {
+      m_takeOverThickness(std::move(takeOver)), m_print(printWithDialog) {
     createWindow(instance, owner);
     m_view = std::make_unique<TSetupView>(instance, Handle(), font);
     // Under the picture the rest, in a part of its own that scrolls; the dialog keys go through
@@ -282,6 +300,17 @@ TfrmHilfe::TfrmHilfe(HINSTANCE instance, HWND owner, HFONT font, const form::For
     describe(m_warning, form::accessibleTextOf(form::HelpPart::Warning, {}));
     describe(m_helpText, form::accessibleTextOf(form::HelpPart::Text, {}));
     createSection(instance);
+    // After the section, so that Tab comes to it after the section's fields and button.
+    m_printCard = CreateWindowExW(0, L"BUTTON", wide(std::u16string(form::printCardCaption)),
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+                                  m_below, nullptr, instance, nullptr);
+    m_printNote = make(u"");
+    if (!m_printCard)
+        throw std::runtime_error("Ein Knopf der Hilfe lässt sich nicht anlegen");
+    SendMessageW(m_printCard, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    describe(m_printCard, {std::u16string(form::printCardCaption), {}});
+    describe(m_printNote, {std::u16string(form::printCardNoteName), {}});
+    showCard();
     layOut();
     mainChanged();
 }
@@ -362,6 +391,42 @@ void TfrmHilfe::mainChanged() {
     showSection();
 }
 
+void TfrmHilfe::showCard() {
+    form::CardOrReason card = form::setupCard(m_form);
+    const bool moved = card.reason != m_card.reason;
+    m_card = std::move(card);
+    EnableWindow(m_printCard, m_card.card.has_value());
+    if (moved) {
+        SetWindowTextW(m_printNote, wide(m_card.reason));
+        describe(m_printNote, {std::u16string(form::printCardNoteName), m_card.reason});
+        describe(m_printCard, {std::u16string(form::printCardCaption), m_card.reason});
+        layOut();
+    }
+}
+
+int TfrmHilfe::layOutPrintRow(int left, int top, int width, bool place) {
+    const auto px = [this](int v) { return form::scaled(v, m_textHeight, 16); };
+    HDC dc = GetDC(m_printCard);
+    HGDIOBJ old = SelectObject(dc, m_font);
+    const int buttonWidth = std::max(px(160), extentOf(dc, form::printCardCaption).width + px(24));
+    SelectObject(dc, old);
+    ReleaseDC(m_printCard, dc);
+    const int buttonHeight = px(26);
+    const bool withNote = GetWindowTextLengthW(m_printNote) > 0;
+    const int noteLeft = left + buttonWidth + px(10);
+    const int noteWidth = std::max(0, left + width - noteLeft);
+    const int noteHeight = withNote ? textHeightFor(m_printNote, noteWidth) : 0;
+    const int height = std::max(buttonHeight, noteHeight);
+    if (place) {
+        MoveWindow(m_printCard, left, top, buttonWidth, buttonHeight, TRUE);
+        // Beside the button, level with its caption while it takes one line.
+        const int noteTop = top + std::max(0, (buttonHeight - noteHeight) / 2);
+        MoveWindow(m_printNote, noteLeft, noteTop, noteWidth, noteHeight, TRUE);
+        ShowWindow(m_printNote, withNote ? SW_SHOWNA : SW_HIDE);
+    }
+    return height;
+}
+
 void TfrmHilfe::showSection() {
     for (form::Probemass mass : form::allProbemasse) {
         describe(field(mass), {form::captionOf(mass), m_section.markDescription(mass)});
@@ -400,6 +465,13 @@ void TfrmHilfe::onCommand(HWND control, int code) {
             showSection();
             break;
         }
+        return;
+    }
+    if (control == m_printCard && code == BN_CLICKED) {
+        // The card as it is now: the button is disabled while there is none, but a click may
+        // still be on its way.
+        if (m_card.card && m_print)
+            m_print(Handle(), *m_card.card);
         return;
     }
     if (control == m_takeOver && code == BN_CLICKED) {
@@ -477,7 +549,7 @@ int TfrmHilfe::textHeightFor(HWND control, int width) const {
 }
 
 void TfrmHilfe::layOut() {
-    if (!Handle() || !m_view || !m_below || !m_helpText || !m_takeOver)
+    if (!Handle() || !m_view || !m_below || !m_helpText || !m_takeOver || !m_printCard)
         return;
     RECT client;
     GetClientRect(Handle(), &client);
@@ -492,6 +564,7 @@ void TfrmHilfe::layOut() {
     const auto belowFor = [&](int width) {
         return (withNote ? textHeightFor(m_note, width) + spacing : 0) +
                (withWarning ? textHeightFor(m_warning, width) + warningSpace + spacing : 0) +
+               layOutPrintRow(margin, 0, width, false) + spacing +
                textHeightFor(m_helpText, width) + sectionHeight;
     };
     const int fullWidth = std::max(0, static_cast<int>(client.right) - 2 * margin);
@@ -534,6 +607,7 @@ void TfrmHilfe::layOut() {
         y += warningHeight + spacing;
     }
     ShowWindow(m_warning, withWarning ? SW_SHOWNA : SW_HIDE);
+    y += layOutPrintRow(margin, y, width, true) + spacing;
     const int helpHeight = textHeightFor(m_helpText, width);
     MoveWindow(m_helpText, margin, y, width, helpHeight, TRUE);
     y += helpHeight + spacing;
@@ -612,6 +686,7 @@ void TfrmHilfe::setDrawing(form::SetupDrawing drawing) {
         layOut();
     m_view->setDrawing(std::move(drawing));
     describe(m_view->Handle(), m_view->accessibleText());
+    showCard();
 }
 
 void TfrmHilfe::bringToFront() {

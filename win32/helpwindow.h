@@ -18,6 +18,7 @@
 #include "accessibility.h"
 #include "window.h"
 
+#include <teilwerk/form/card.h>
 #include <teilwerk/form/colours.h>
 #include <teilwerk/form/form.h>
 #include <teilwerk/form/help.h>
@@ -117,6 +118,15 @@ class TfrmHilfe {
     HWND sectionBox() const { return m_box; }
     HWND resultLines() const { return m_result; }
     HWND takeOverButton() const { return m_takeOver; }
+    // The button that prints the set-up card, and the line beside it that says why there is no
+    // card while the button is disabled (hidden while there is one).
+    HWND printCardButton() const { return m_printCard; }
+    HWND printCardNote() const { return m_printNote; }
+    const teilwerk::form::CardOrReason& card() const { return m_card; }
+    // What the button does: asks for a printer and prints the card, or says why it could not.
+    // Replaceable, so that a test can stand in for the system's print dialog.
+    using PrintAction = std::function<void(HWND owner, const teilwerk::form::Card& card)>;
+    void setPrintAction(PrintAction action) { m_print = std::move(action); }
     const teilwerk::form::ProbeschnittSection& section() const { return m_section; }
     // Whether the system took the accessible names and descriptions (Wine 8 does not).
     bool systemHasAccessibleTexts() const { return m_systemDescribes; }
@@ -146,6 +156,10 @@ class TfrmHilfe {
     // The picture marks the measure whose field has the focus, and says so.
     void setMeasured(std::optional<teilwerk::form::Probemass> measured);
     void showSection();
+    // The card for the form as it is now: the button and the line beside it follow it.
+    void showCard();
+    // Lays out the button and the line beside it in the row at top; returns the row's height.
+    int layOutPrintRow(int left, int top, int width, bool place);
     void onCommand(HWND control, int code);
     LRESULT onEditColor(HDC dc, HWND control, WPARAM wParam, LPARAM lParam);
     // The marks' colours for the system's colours as they are now.
@@ -172,6 +186,10 @@ class TfrmHilfe {
     HWND m_result = nullptr;
     HWND m_takeOver = nullptr;
     HWND m_tips = nullptr;
+    HWND m_printCard = nullptr;
+    HWND m_printNote = nullptr;
+    teilwerk::form::CardOrReason m_card;
+    PrintAction m_print;
     HWND m_lastFocus = nullptr; // the control that had the focus when the window was left
     std::vector<std::pair<HWND, teilwerk::form::AccessibleText>> m_given; // by describe
     HBRUSH m_invalidBrush = nullptr; // the background of a field that does not read

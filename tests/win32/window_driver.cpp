@@ -292,6 +292,8 @@ class Win32Driver final : public teilwerk::test::WindowDriver {
             }
             all.emplace_back("lbProbeErgebnis", h->resultLines());
             all.emplace_back("btUebernehmen", h->takeOverButton());
+            all.emplace_back("btDrucken", h->printCardButton());
+            all.emplace_back("lbDruckHinweis", h->printCardNote());
         }
         return all;
     }
