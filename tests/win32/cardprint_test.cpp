@@ -548,14 +548,14 @@ class DialogCloser {
   private:
     void run() {
         while (!m_stop) {
-            EnumWindows(
-                [](HWND hwnd, LPARAM self) -> BOOL {
-                    reinterpret_cast<DialogCloser*>(self)->look(hwnd);
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(this));
+            EnumWindows(&DialogCloser::lookAt, reinterpret_cast<LPARAM>(this));
             Sleep(50);
         }
+    }
+    // A window procedure's calling convention, which a lambda does not have on 32-bit Windows.
+    static BOOL CALLBACK lookAt(HWND hwnd, LPARAM self) {
+        reinterpret_cast<DialogCloser*>(self)->look(hwnd);
+        return TRUE;
     }
     void look(HWND hwnd) {
         DWORD process = 0;
