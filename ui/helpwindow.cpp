@@ -214,16 +214,17 @@ TfrmHilfe::TfrmHilfe(QWidget* owner, const form::Form& form, TakeOver takeOver)
     below->setContentsMargins(0, 0, 0, 0);
     below->addWidget(m_note);
     below->addWidget(m_warning);
-    // The section's widgets made first: they come first in the focus chain, and the help window
-    // opens with the focus in them; the card's button comes after the section's own.
-    QWidget* section = createSection();
-    QLayout* printRow = createPrintRow();
-    m_print->installEventFilter(this);
-    below->addLayout(printRow);
     below->addWidget(help);
+    // The section's widgets taken into the scrolling part first: they come first in the focus
+    // chain, and the help window opens with the focus in them; the card's button, which stands
+    // above the help text, comes after the section's own.
+    QWidget* section = createSection();
     // Its own height, so that the picture and the text above keep theirs.
     section->setFixedHeight(form::probeschnittSectionHeight(m_textHeight) - layout->spacing());
     below->addWidget(section);
+    QLayout* printRow = createPrintRow();
+    m_print->installEventFilter(this);
+    below->insertLayout(below->indexOf(help), printRow);
     m_below = new TBelowPicture(this);
     m_below->setObjectName(QStringLiteral("saUnterZeichnung"));
     m_below->setFrameShape(QFrame::NoFrame);
