@@ -344,7 +344,7 @@ TEST(ThePageAtTheSaw, ATurnedPageIsLaidOutAsAFreshOne) {
                     '#fenster input:not([type=radio]), #fenster button, #fenster label.item')]
                     .map((e) => { const r = e.getBoundingClientRect();
                                   return [e.id || e.htmlFor, r.width, r.height]; });)");
-            EXPECT_EQ(targets.size(), 11u) << targets.dump();
+            EXPECT_EQ(targets.size(), 12u) << targets.dump();
             for (const Json& t : targets) {
                 EXPECT_GE(t[1].get<double>(), 44) << t.dump();
                 EXPECT_GE(t[2].get<double>(), 44) << t.dump();
