@@ -329,9 +329,10 @@ class Painter {
 } // namespace
 
 FormSize helpWindowSize(int textHeight) {
-    // Room for a warning of five lines under the picture, which leaves the picture its height.
+    // Room for a warning of five lines and the card's print button under the picture, which
+    // leaves the picture its height.
     return {scaled(520, textHeight, designTextHeight),
-            scaled(620, textHeight, designTextHeight) + probeschnittSectionHeight(textHeight)};
+            scaled(660, textHeight, designTextHeight) + probeschnittSectionHeight(textHeight)};
 }
 
 int probeschnittSectionHeight(int textHeight) {

@@ -653,7 +653,7 @@ TEST(HelpWindow, FitsTheWorkAreaAndLeavesThePictureItsHeight) {
         int textHeight;
         FormSize work, decoration, client;
     } sizes[] = {
-        {16, {1280, 1024}, {16, 39}, {520, 900}}, {16, {1366, 768}, {0, 0}, {520, 768}},
+        {16, {1280, 1024}, {16, 39}, {520, 940}}, {16, {1366, 768}, {0, 0}, {520, 768}},
         {16, {1366, 728}, {16, 39}, {520, 689}},  {16, {1280, 720}, {0, 0}, {520, 720}},
         {20, {1536, 824}, {20, 45}, {650, 779}}, // 1920 x 1080 at 125 %, less a task bar
         {32, {1024, 768}, {0, 0}, {1024, 768}},   {16, {10, 10}, {16, 39}, {0, 0}},
@@ -701,8 +701,8 @@ TEST(HelpWindow, FitsTheWorkAreaAndLeavesThePictureItsHeight) {
 }
 
 TEST(HelpWindow, GrowsWithTheTextHeightAndOpensBesideTheMainWindow) {
-    EXPECT_EQ(helpWindowSize(16), (FormSize{520, 900}));
-    EXPECT_EQ(helpWindowSize(20), (FormSize{650, 1125}));
+    EXPECT_EQ(helpWindowSize(16), (FormSize{520, 940}));
+    EXPECT_EQ(helpWindowSize(20), (FormSize{650, 1175}));
     const FormRect screen{0, 0, 1280, 1024};
     const FormSize help{536, 599};
     const struct {

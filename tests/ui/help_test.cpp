@@ -55,7 +55,7 @@ TEST_F(HelpTest, TheHelpWindowBelongsToTheMainWindowAndNamesItsParts) {
     EXPECT_TRUE(text->accessibleDescription().contains("nicht bis zur Mitte des Sägeblatts"));
     EXPECT_EQ(help->view()->accessibleName(), "Zeichnung des Schnitts");
     EXPECT_EQ(help->findChild<QLabel*>("lbHinweis")->accessibleName(), "Hinweis zur Zeichnung");
-    EXPECT_EQ(help->size(), QSize(520, 900)) << "the window font's text height is 16";
+    EXPECT_EQ(help->size(), QSize(520, 940)) << "the window font's text height is 16";
     // The main window is as it was.
     EXPECT_EQ(window->size(), QSize(354, 242));
 }

@@ -52,7 +52,7 @@ TEST_F(HelpTest, F1OpensAnOwnedHelpWindowBuiltOnlyThen) {
     RECT helpClient;
     GetClientRect(hwnd, &helpClient);
     EXPECT_EQ(helpClient.right, 520) << "the window font's text height is 16";
-    EXPECT_EQ(helpClient.bottom, 900);
+    EXPECT_EQ(helpClient.bottom, 940);
     // Beside the main window on its right, 8 pixels apart, their tops level: the screen has room.
     RECT main, beside;
     GetWindowRect(window->Handle(), &main);

@@ -27,9 +27,9 @@
 
 namespace teilwerk::form {
 
-// The help window's client area for the window font's text height: 520 x 900 at 16, 650 x 1125 at
-// 20. The picture, the lines under it (the note, the warning) and the help text take the upper
-// 620 (775), the test cut's section the rest.
+// The help window's client area for the window font's text height: 520 x 940 at 16, 650 x 1175 at
+// 20. The picture, the lines under it (the note, the warning, the card's print button) and the
+// help text take the upper 660 (825), the test cut's section the rest.
 FormSize helpWindowSize(int textHeight);
 // The height of the test cut's section at the bottom of the help window, the spacing above it
 // included: 240 at 16, 300 at 20.
@@ -40,7 +40,7 @@ int probeschnittSectionHeight(int textHeight);
 // decoration to the client area: the size above, as much of it as the work area holds.
 //   16, work 1366 x 768, decoration 0 x 0    -> 520 x 768
 //   16, work 1280 x 690, decoration 16 x 39  -> 520 x 651
-//   16, work 1280 x 1024, decoration 16 x 39 -> 520 x 900
+//   16, work 1280 x 1024, decoration 16 x 39 -> 520 x 940
 FormSize helpWindowSize(int textHeight, FormSize workArea, FormSize decoration);
 
 // The picture's part of the help window's height. The picture takes what the parts under it (the
