@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cardprint.h"
 
+#include "gdi.h"
 #include "wide.h"
 
 #include <commdlg.h>
@@ -13,29 +14,6 @@ namespace form = teilwerk::form;
 
 namespace teilwerk::win32 {
 namespace {
-
-COLORREF colorOf(form::FormColor c) {
-    return RGB(c.red, c.green, c.blue);
-}
-
-// A GDI object selected into a device context for the scope, and deleted after.
-class Selected {
-  public:
-    Selected(HDC dc, HGDIOBJ object, bool owned = true)
-        : m_dc(dc), m_object(object), m_old(SelectObject(dc, object)), m_owned(owned) {}
-    ~Selected() {
-        SelectObject(m_dc, m_old);
-        if (m_owned)
-            DeleteObject(m_object);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-  private:
-    HDC m_dc;
-    HGDIOBJ m_object, m_old;
-    bool m_owned;
-};
 
 class CardPainter {
   public:

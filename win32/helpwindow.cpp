@@ -3,6 +3,7 @@
 
 #include "cardprint.h"
 #include "controls.h"
+#include "gdi.h"
 #include "wide.h"
 
 #include <teilwerk/form/colours.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace form = teilwerk::form;
+using teilwerk::win32::colorOf;
+using teilwerk::win32::Selected;
 
 namespace {
 
@@ -41,10 +44,6 @@ void printWithDialog(HWND owner, const form::Card& card) {
                 outcome == teilwerk::win32::PrintOutcome::NoPrinter ? noPrinterText
                                                                     : printFailedText,
                 wide(caption), MB_OK | MB_ICONERROR);
-}
-
-COLORREF colorOf(form::FormColor c) {
-    return RGB(c.red, c.green, c.blue);
 }
 
 form::FormRect formRect(const RECT& r) {
@@ -83,25 +82,6 @@ void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, int ba
     if (!RegisterClassExW(&wc))
         throw std::runtime_error("Die Fensterklasse der Hilfe lässt sich nicht anmelden");
 }
-
-// A GDI object selected into a device context for the scope.
-class Selected {
-  public:
-    Selected(HDC dc, HGDIOBJ object, bool owned = true)
-        : m_dc(dc), m_object(object), m_old(SelectObject(dc, object)), m_owned(owned) {}
-    ~Selected() {
-        SelectObject(m_dc, m_old);
-        if (m_owned)
-            DeleteObject(m_object);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-  private:
-    HDC m_dc;
-    HGDIOBJ m_object, m_old;
-    bool m_owned;
-};
 
 POINT pixel(const form::Point& p) {
     return {static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
